@@ -1,0 +1,42 @@
+# Build helpers shared by every folder.
+include(GoogleTest)
+
+# glimmora_add_gtest(<target> SOURCES ... [LIBS ...] [LOCKS ...] [TIMEOUT s])
+# A GoogleTest program. On x86_64 each test case becomes a CTest test run under Wine;
+# LOCKS names prefix-wide resources (services, registrations, folders) that tests of
+# different programs must not use at the same time.
+function(glimmora_add_gtest target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE gtest gmock gtest_main ${ARG_LIBS})
+  if(NOT GLIMMORA_RUNS_HERE)
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LOCKS)
+    list(JOIN ARG_LOCKS "\;" locks)
+    list(APPEND props RESOURCE_LOCK "${locks}")
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${target}."
+    PROPERTIES ${props})
+endfunction()
+
+# glimmora_add_bench(<target> SOURCES ... [LIBS ...])
+# A benchmark program: built by the `bench` target, run by scripts/bench.sh, never a test.
+function(glimmora_add_bench target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  if(NOT TARGET bench)
+    add_custom_target(bench)
+  endif()
+  add_dependencies(bench ${target})
+endfunction()

@@ -1,0 +1,79 @@
+# Shared shell functions of the project scripts. Source it; expects $here (repository root).
+export WINEPREFIX=${WINEPREFIX:-$here/build/wineprefix}
+export XDG_CONFIG_HOME=${XDG_CONFIG_HOME:-$here/build/wine-xdg}
+export WINEDEBUG=${WINEDEBUG:--all}
+WINE_HOME=$here/build/wine-home
+WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+[ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
+
+# The prefix: separate Pictures and Videos folders (otherwise both link to the home folder),
+# no crash dialog (a crash under Xvfb must end at once), no Mono/Gecko installer prompts.
+create_prefix() {
+  [ -f "$WINEPREFIX/.glimmora-ready" ] && return 0
+  echo "set-up: creating Wine prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$XDG_CONFIG_HOME"
+  local d
+  for d in Desktop Documents Downloads Music Pictures Videos Templates Public; do mkdir -p "$WINE_HOME/$d"; done
+  cat >"$XDG_CONFIG_HOME/user-dirs.dirs" <<DIRS
+XDG_DESKTOP_DIR="$WINE_HOME/Desktop"
+XDG_DOCUMENTS_DIR="$WINE_HOME/Documents"
+XDG_DOWNLOAD_DIR="$WINE_HOME/Downloads"
+XDG_MUSIC_DIR="$WINE_HOME/Music"
+XDG_PICTURES_DIR="$WINE_HOME/Pictures"
+XDG_VIDEOS_DIR="$WINE_HOME/Videos"
+XDG_TEMPLATES_DIR="$WINE_HOME/Templates"
+XDG_PUBLICSHARE_DIR="$WINE_HOME/Public"
+DIRS
+  WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" timeout 300 "$WINE64" wineboot --init >/dev/null 2>&1
+  timeout 60 "$WINE64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.glimmora-ready"
+}
+
+# Starts Xvfb on a free display when DISPLAY is unset; XVFB_PID is set when we started one.
+XVFB_PID=
+start_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    sleep 0.1
+  done
+  echo "Xvfb did not start" >&2
+  return 1
+}
+
+# One persistent wineserver for the whole run: each program start then costs ~0.1 s, not ~3 s.
+# Wine's own background processes (services, devices) are started here with no pipes of ours:
+# started later by a test, they would inherit its output pipe and CTest would wait on them.
+start_wineserver() {
+  "$WINESERVER" -p
+  timeout 120 "$WINE64" wineboot >/dev/null 2>&1 </dev/null
+}
+
+stop_runtime() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" >/dev/null 2>&1 || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+}
+
+# build <arch> [cmake --build args...]
+build() {
+  local arch=$1
+  shift
+  local dir=$here/build/$arch
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-$arch.cmake" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  cmake --build "$dir" "$@"
+}

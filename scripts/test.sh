@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The test command: set-up, both builds, then every test under Wine. Ends with CTest's summary
+# and exits non-zero when anything fails. Extra arguments go to ctest (for example -R tracelog).
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$here/scripts/setup.sh" || exit 1
+source "$here/scripts/lib.sh"
+build x86_64 || exit 1
+build i686 || exit 1
+
+trap stop_runtime EXIT
+start_display || exit 1
+start_wineserver
+ctest --test-dir "$here/build/x86_64" --output-on-failure --timeout 600 -j "$(nproc)" "$@"

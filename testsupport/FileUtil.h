@@ -1,0 +1,19 @@
+// Small file helpers for tests.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace testing_support {
+
+bool FileExists(const std::wstring& path);
+// Whole file as bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path);
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool CopyFileTo(const std::wstring& from, const std::wstring& to);
+// Folder of the running test program, with a trailing backslash.
+std::wstring ExeFolder();
+std::string Narrow(const std::wstring& text);   // to the ANSI code page
+std::wstring Widen(const std::string& text);
+
+}  // namespace testing_support

@@ -1,0 +1,108 @@
+// Trace log benchmark: prints cost ratios measured side by side in one run.
+//   1. a trace call at level 0 against a call of an empty function (goal: at most 2)
+//   2. a level-3 line against a raw WriteFile append of the same bytes (goal: at most 3)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TraceLog.h"
+
+namespace {
+
+__attribute__((noinline)) void EmptyCall(const char* format, ...) {
+    asm volatile("" ::"r"(format) : "memory");
+}
+
+double Now() {
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    ::QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / freq.QuadPart;
+}
+
+template <typename F>
+double Time(F f) {
+    double start = Now();
+    f();
+    return Now() - start;
+}
+
+// Median of per-round ratios, rounds alternating A and B so both see the same machine state.
+template <typename A, typename B>
+double SideBySide(int rounds, A a, B b, double* aMedian, double* bMedian) {
+    std::vector<double> ratios, as, bs;
+    for (int r = 0; r < rounds; ++r) {
+        double ta = Time(a);
+        double tb = Time(b);
+        as.push_back(ta);
+        bs.push_back(tb);
+        ratios.push_back(ta / tb);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    *aMedian = median(as);
+    *bMedian = median(bs);
+    return median(ratios);
+}
+
+}  // namespace
+
+int main() {
+    const int kCalls = 2000000;
+    double tTrace = 0, tEmpty = 0;
+    g_nLogLevel = 0;
+    double r1 = SideBySide(
+        15, [&] { for (int i = 0; i < kCalls; ++i) TraceLog("CCorvaselDlg::OnSnap [IN] %d", i); },
+        [&] { for (int i = 0; i < kCalls; ++i) EmptyCall("CCorvaselDlg::OnSnap [IN] %d", i); }, &tTrace, &tEmpty);
+    std::printf("trace call at level 0 vs empty function call: ratio %.2f (goal <= 2)  [%.2f ns vs %.2f ns]\n", r1,
+                tTrace / kCalls * 1e9, tEmpty / kCalls * 1e9);
+
+    // Level 3: the line goes to the debugger and to corvasel.log next to this program.
+    const int kLines = 5000;
+    g_LogFile.Close();
+    ::DeleteFileW(g_LogFile.GetPath());
+    std::wstring rawPath = std::wstring(g_LogFile.GetPath()) + L".raw";
+    HANDLE raw = ::CreateFileW(rawPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::string rawLine = "12/16/26 23:59:59\t[corvasel] CCorvaselDlg::OnSnap [IN] 1234\r\n";
+    g_nLogLevel = 3;
+    double tLine = 0, tRaw = 0;
+    double r2 = SideBySide(
+        15, [&] { for (int i = 0; i < kLines; ++i) TraceLog("CCorvaselDlg::OnSnap [IN] %d", 1000 + i % 9000); },
+        [&] {
+            for (int i = 0; i < kLines; ++i) {
+                LARGE_INTEGER zero = {};
+                ::SetFilePointerEx(raw, zero, nullptr, FILE_END);
+                DWORD written;
+                ::WriteFile(raw, rawLine.data(), static_cast<DWORD>(rawLine.size()), &written, nullptr);
+            }
+        },
+        &tLine, &tRaw);
+    g_nLogLevel = 0;
+    ::CloseHandle(raw);
+    g_LogFile.Close();
+    ::DeleteFileW(rawPath.c_str());
+    ::DeleteFileW(g_LogFile.GetPath());
+    std::printf("level-3 line vs raw WriteFile append: ratio %.2f (goal <= 3)  [%.2f us vs %.2f us]\n", r2,
+                tLine / kLines * 1e6, tRaw / kLines * 1e6);
+
+    // Where a level-3 line's time goes: the platform's debugger output is part of every line.
+    double tOds = 0, tRaw2 = 0;
+    const wchar_t* wide = L"[corvasel] CCorvaselDlg::OnSnap [IN] 1234";
+    SideBySide(
+        15, [&] { for (int i = 0; i < kLines; ++i) ::OutputDebugStringW(wide); },
+        [&] { for (int i = 0; i < kLines; ++i) EmptyCall("x", i); }, &tOds, &tRaw2);
+    double own = (tLine - tOds) / tRaw;
+    std::printf("  of which OutputDebugStringW alone: %.2f us; the rest of the line vs the raw append: ratio %.2f\n",
+                tOds / kLines * 1e6, own);
+    return 0;
+}
