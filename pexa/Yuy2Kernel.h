@@ -25,11 +25,13 @@ namespace {
 // The vector forms split each product so that every step fits 16-bit multiplies and stays
 // exact: 76284 = 65536 + 10748, 132252 = 2 x 65536 + 1180, -53281 = -65536 + 12255,
 // 104595 = 2 x 65536 - 26477. With y = Y - 16:
-//   B = y + 2d + ((10748 y + 1180 d) >> 16)
-//   G = y - e + ((10748 y + 12255 e - 25624 d) >> 16)
-//   R = y + 2e + ((10748 y - 26477 e) >> 16)
-// because (65536 s + t) >> 16 = s + (t >> 16) for whole numbers. The inner sums are 32-bit,
-// the outer ones fit 16 bits, and the final pack clamps to 0..255.
+//   B = y + ((10748 y + 1180 d + 65536 x 2d) >> 16)
+//   G = y + ((10748 y + 12255 e - 25624 d - 65536 x e) >> 16)
+//   R = y + ((10748 y - 26477 e + 65536 x 2e) >> 16)
+// because (65536 s + t) >> 16 = s + (t >> 16) for whole numbers. The inner sums are 32-bit
+// (pmaddwd on the words as they lie: Y0 Y1 ... and U V ...), the outer one fits 16 bits, and
+// the final pack clamps to 0..255. A 32-bit lane holds one macropixel, so its chroma term
+// serves both pixels: the even pixel's sum gives the low word, the odd one's the high word.
 #ifdef __SSE2__
 struct Ops128 {
     typedef __m128i V;
@@ -41,16 +43,10 @@ struct Ops128 {
     static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
     static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
     static V Madd(V a, V b) { return _mm_madd_epi16(a, b); }
-    static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
-    static V MulHi(V a, V b) { return _mm_mulhi_epi16(a, b); }
-    static V UnpLo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
-    static V UnpHi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
-    static V UnpLo32(V a, V b) { return _mm_unpacklo_epi32(a, b); }
-    static V UnpHi32(V a, V b) { return _mm_unpackhi_epi32(a, b); }
-    static V Sra16of32(V a) { return _mm_srai_epi32(a, 16); }
-    static V Packs32(V a, V b) { return _mm_packs_epi32(a, b); }
-    static V DupEven(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xA0), 0xA0); }
-    static V DupOdd(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xF5), 0xF5); }
+    static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
+    static V Srli32by16(V a) { return _mm_srli_epi32(a, 16); }
+    static V Slli32by17(V a) { return _mm_slli_epi32(a, 17); }
 };
 #endif
 
@@ -66,16 +62,10 @@ struct Ops256 {
     static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
     static V Madd(V a, V b) { return _mm256_madd_epi16(a, b); }
-    static V MulLo(V a, V b) { return _mm256_mullo_epi16(a, b); }
-    static V MulHi(V a, V b) { return _mm256_mulhi_epi16(a, b); }
-    static V UnpLo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
-    static V UnpHi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
-    static V UnpLo32(V a, V b) { return _mm256_unpacklo_epi32(a, b); }
-    static V UnpHi32(V a, V b) { return _mm256_unpackhi_epi32(a, b); }
-    static V Sra16of32(V a) { return _mm256_srai_epi32(a, 16); }
-    static V Packs32(V a, V b) { return _mm256_packs_epi32(a, b); }
-    static V DupEven(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xA0), 0xA0); }
-    static V DupOdd(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xF5), 0xF5); }
+    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
+    static V Srli32by16(V a) { return _mm256_srli_epi32(a, 16); }
+    static V Slli32by17(V a) { return _mm256_slli_epi32(a, 17); }
 };
 #endif
 
@@ -83,26 +73,24 @@ struct Ops256 {
 template <typename O>
 inline void Kernel(typename O::V v, typename O::V& b, typename O::V& g, typename O::V& r) {
     typedef typename O::V V;
-    const V y = O::Sub16(O::And(v, O::Set16(0x00FF)), O::Set16(16));  // y of pixels 0..7
+    const V high = O::Set32(static_cast<int>(0xFFFF0000u));
+    const V y = O::Sub16(O::And(v, O::Set16(0x00FF)), O::Set16(16));  // Y0 Y1 Y2 ... less 16
     const V uv = O::Sub16(O::Srli16(v), O::Set16(128));                 // d0 e0 d1 e1 ...
-    const V chromaB = O::Madd(uv, O::Set32(1180));
-    const V chromaG = O::Madd(uv, O::Set32(static_cast<int>((12255u << 16) | static_cast<unsigned short>(-25624))));
-    const V chromaR = O::Madd(uv, O::Set32(static_cast<int>(static_cast<unsigned>(-26477) << 16)));
-    const V k = O::Set16(10748);
-    const V lo = O::MulLo(y, k);
-    const V hi = O::MulHi(y, k);
-    const V luma0 = O::UnpLo16(lo, hi);  // pixels 0..3, 32-bit
-    const V luma1 = O::UnpHi16(lo, hi);  // pixels 4..7
-    auto inner = [&](V chroma) {
-        const V t0 = O::Sra16of32(O::Add32(luma0, O::UnpLo32(chroma, chroma)));
-        const V t1 = O::Sra16of32(O::Add32(luma1, O::UnpHi32(chroma, chroma)));
-        return O::Packs32(t0, t1);
+    const V lumaEven = O::Madd(y, O::Set32(10748));                     // 10748 y of pixels 0, 2, 4, 6
+    const V lumaOdd = O::Madd(y, O::Set32(static_cast<int>(10748u << 16)));  // pixels 1, 3, 5, 7
+    const V e65536 = O::And(uv, high);                                   // 65536 e per macropixel
+    const V chromaB = O::Add32(O::Madd(uv, O::Set32(1180)), O::Slli32by17(uv));
+    const V chromaG = O::Sub32(
+        O::Madd(uv, O::Set32(static_cast<int>((12255u << 16) | static_cast<unsigned short>(-25624)))), e65536);
+    const V chromaR = O::Add32(O::Madd(uv, O::Set32(static_cast<int>(static_cast<unsigned>(-26477) << 16))),
+                               O::Add32(e65536, e65536));
+    auto outer = [&](V chroma) {
+        // Bits 16..31 of the even sum into the low word, of the odd sum into the high word.
+        return O::Or(O::Srli32by16(O::Add32(lumaEven, chroma)), O::And(O::Add32(lumaOdd, chroma), high));
     };
-    const V d = O::DupEven(uv);
-    const V e = O::DupOdd(uv);
-    b = O::Add16(O::Add16(y, O::Add16(d, d)), inner(chromaB));
-    g = O::Add16(O::Sub16(y, e), inner(chromaG));
-    r = O::Add16(O::Add16(y, O::Add16(e, e)), inner(chromaR));
+    b = O::Add16(y, outer(chromaB));
+    g = O::Add16(y, outer(chromaG));
+    r = O::Add16(y, outer(chromaR));
 }
 
 }  // namespace

@@ -3,8 +3,15 @@
 #include <new>
 
 CMemAllocator::CMemAllocator(const wchar_t* pName, IUnknown* pUnkOuter, HRESULT* phr)
-    : CUnknown(pName, pUnkOuter), m_hFreeOrDecommitted(::CreateEventW(nullptr, TRUE, TRUE, nullptr)) {
-    if (!m_hFreeOrDecommitted && phr) *phr = HRESULT_FROM_WIN32(::GetLastError());
+    : CUnknown(pName, pUnkOuter), m_hWake(::CreateSemaphoreW(nullptr, 0, MAXLONG, nullptr)) {
+    if (!m_hWake && phr) *phr = HRESULT_FROM_WIN32(::GetLastError());
+}
+
+void CMemAllocator::WakeWaitersLocked(LONG count) {
+    if (count > m_cWaiting) count = m_cWaiting;
+    if (count <= 0) return;
+    m_cWaiting -= count;
+    ::ReleaseSemaphore(m_hWake.Get(), count, nullptr);
 }
 
 CMemAllocator::~CMemAllocator() {
@@ -90,10 +97,6 @@ STDMETHODIMP CMemAllocator::Commit() {
         if (FAILED(hr)) return hr;
     }
     m_bCommitted = true;
-    if (m_free.empty())
-        ::ResetEvent(m_hFreeOrDecommitted.Get());
-    else
-        ::SetEvent(m_hFreeOrDecommitted.Get());
     return S_OK;
 }
 
@@ -101,7 +104,7 @@ STDMETHODIMP CMemAllocator::Decommit() {
     CAutoLock lock(&m_lock);
     if (!m_bCommitted) return S_OK;
     m_bCommitted = false;
-    ::SetEvent(m_hFreeOrDecommitted.Get());
+    WakeWaitersLocked(m_cWaiting);  // they all return VFW_E_NOT_COMMITTED
     if (AllBuffersFreeLocked()) FreeLocked();
     return S_OK;
 }
@@ -118,12 +121,12 @@ STDMETHODIMP CMemAllocator::GetBuffer(IMediaSample** ppBuffer, REFERENCE_TIME* p
             if (!m_free.empty()) {
                 pSample = m_free.back();
                 m_free.pop_back();
-                if (m_free.empty()) ::ResetEvent(m_hFreeOrDecommitted.Get());
                 break;
             }
             if (dwFlags & AM_GBF_NOWAIT) return VFW_E_TIMEOUT;
+            ++m_cWaiting;
         }
-        ::WaitForSingleObject(m_hFreeOrDecommitted.Get(), INFINITE);
+        ::WaitForSingleObject(m_hWake.Get(), INFINITE);
     }
     GetOwner()->AddRef();  // released when the sample comes back
     pSample->Prepare();
@@ -143,7 +146,7 @@ STDMETHODIMP CMemAllocator::ReleaseBuffer(IMediaSample* pBuffer) {
             if (f == pSample) pSample = nullptr;
         if (!pSample) return E_INVALIDARG;  // not one of ours, or already back
         m_free.push_back(pSample);
-        ::SetEvent(m_hFreeOrDecommitted.Get());
+        WakeWaitersLocked(1);
         if (!m_bCommitted && AllBuffersFreeLocked()) FreeLocked();
     }
     // Last, and outside the lock: this may be the final reference on the allocator.

@@ -58,8 +58,8 @@ public:
             } catch (...) {
                 return E_OUTOFMEMORY;
             }
+            if (m_pSink->m_bWaiting) ::SetEvent(m_pSink->m_hSampleArrived.Get());
         }
-        ::SetEvent(m_pSink->m_hSampleArrived.Get());
         return m_pSink->m_receiveResult;
     }
 
@@ -112,7 +112,8 @@ bool CTestSink::WaitForSamples(size_t count, DWORD ms) {
     for (;;) {
         {
             CAutoLock lock(&m_dataLock);
-            if (m_samples.size() >= count) return true;
+            m_bWaiting = m_samples.size() < count;
+            if (!m_bWaiting) return true;
         }
         const ULONGLONG now = ::GetTickCount64();
         if (now >= deadline) return false;

@@ -72,6 +72,7 @@ private:
     ALLOCATOR_PROPERTIES m_allocProps = {};
     win::UniqueHandle m_hEndOfStream;
     win::UniqueHandle m_hSampleArrived;
+    bool m_bWaiting = false;  // under m_dataLock: someone waits for samples (spares the event call)
 };
 
 }  // namespace dshowtest

@@ -40,6 +40,7 @@ public:
     std::vector<HRESULT> DeliverResults();
     int FramesDelivered();
     IPin* OutputPin();
+    const CMediaType& OutputPinType() const { return m_mt; }
 
 private:
     class Stream;

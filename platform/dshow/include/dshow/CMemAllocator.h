@@ -4,7 +4,8 @@
 // Every sample handed out holds a reference on the allocator.
 //
 // Threads: any thread; all state is guarded by the allocator's own lock, which is never held
-// while waiting or while calling out.
+// while waiting or while calling out. Kernel objects are touched only when a caller really
+// waits: under Wine every event or semaphore call is a round trip to the server.
 #pragma once
 #include <windows.h>
 #include <dshow.h>
@@ -45,9 +46,11 @@ private:
     HRESULT AllocateLocked();
     void FreeLocked();
     bool AllBuffersFreeLocked() const { return m_free.size() == m_samples.size(); }
+    void WakeWaitersLocked(LONG count);
 
     CCritSec m_lock;
-    win::UniqueHandle m_hFreeOrDecommitted;  // manual reset: a buffer is free, or no longer committed
+    win::UniqueHandle m_hWake;  // semaphore: one count per waiter woken by a free buffer or a decommit
+    LONG m_cWaiting = 0;        // GetBuffer callers waiting on m_hWake and not yet woken
     ALLOCATOR_PROPERTIES m_props = {};
     bool m_bCommitted = false;
     std::unique_ptr<BYTE, AlignedFree> m_pMemory;
