@@ -134,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(Subtypes, LateCropTest, ::testing::Values(MEDIASUBTYPE_
                              return std::string(info.param == MEDIASUBTYPE_RGB24 ? "rgb24" : "yuy2");
                          });
 
+// A sample shorter than the agreed frame: copies stop at its data; the output keeps the
+// agreed length and, past the copy, the previous frame of its single buffer.
+TEST(ShortSampleTest, IsCopiedOnlyAsFarAsItsData) {
+    FilterRig rig(MakeVideoType(MEDIASUBTYPE_RGB24, 640, 480));
+    ASSERT_HRESULT_SUCCEEDED(rig.ConnectAll());
+    rig.pSource->SetHook([](int frame, IMediaSample* pSample) {
+        if (frame == 1) pSample->SetActualDataLength(1000);
+    });
+    ASSERT_TRUE(rig.RunFrames(2));
+    std::vector<ReceivedSample> got = rig.pSink->Samples();
+    ASSERT_EQ(2u, got.size());
+    EXPECT_EQ(921600, got[1].lActual);
+    EXPECT_TRUE(got[1].data.substr(0, 1000) == PatternBytes(1, 0, 1000));
+    EXPECT_TRUE(got[1].data.substr(1000) == PatternBytes(0, 1000, 921600 - 1000)) << "read past the sample's data";
+    const std::string still = StillBytes(rig.pFilter, 921600);
+    EXPECT_TRUE(still.substr(0, 1000) == PatternBytes(1, 0, 1000));
+    EXPECT_TRUE(still.substr(1000) == PatternBytes(0, 1000, 921600 - 1000));
+}
+
 // --- dropping frames and control data --------------------------------------------------
 
 TEST(DropFramesTest, DroppedFramesAreAnsweredOkAndKeepTheStill) {

@@ -29,3 +29,32 @@ TEST(PexaModuleTest, ClassObjectsCountingAndTraceLevelPerObject) {
                             std::wstring(L"[pexa] CDownScalerFilter::put_CropImage m_bEnableCropImage=1")));
     EXPECT_FALSE(FileExists(dir.File(L"pexa.log"))) << "level 2 writes no log file";
 }
+
+TEST(PexaModuleTest, VersionResourceNamesTheFilter) {
+    const std::wstring module = ExeFolder() + L"pexa.ax";
+    DWORD handle = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(module.c_str(), &handle);
+    ASSERT_GT(size, 0u);
+    std::string block(size, '\0');
+    ASSERT_TRUE(::GetFileVersionInfoW(module.c_str(), 0, size, &block[0]));
+    struct {
+        const wchar_t* name;
+        const wchar_t* value;
+    } cases[] = {{L"FileDescription", L"Kavrel Down Scaler DirectShow Filter"},
+                 {L"ProductName", L"Kavrel Down Scaler DirectShow Filter"},
+                 {L"FileVersion", L"1, 0, 0, 6"},
+                 {L"ProductVersion", L"1, 0, 0, 6"},
+                 {L"InternalName", L"pexa.ax"}};
+    for (const auto& c : cases) {
+        wchar_t* text = nullptr;
+        UINT len = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904b0\\") + c.name;
+        ASSERT_TRUE(::VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&text), &len)) << Narrow(c.name);
+        EXPECT_EQ(std::wstring(c.value), std::wstring(text)) << Narrow(c.name);
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT len = 0;
+    ASSERT_TRUE(::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &len));
+    EXPECT_EQ(MAKELONG(0, 1), static_cast<LONG>(fixed->dwFileVersionMS));
+    EXPECT_EQ(MAKELONG(6, 0), static_cast<LONG>(fixed->dwFileVersionLS));
+}
