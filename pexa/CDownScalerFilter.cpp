@@ -182,8 +182,14 @@ HRESULT CDownScalerFilter::GetMediaType(int iPosition, CMediaType* pMediaType) {
     if (FAILED(hr)) return hr;
 
     if (const VIDEOINFOHEADER2* pVih2 = VideoInfo2(&mt)) {
-        TraceLog("CDownScalerFilter::GetMediaType[VIDEOINFOHEADER2] %dx%d", pVih2->bmiHeader.biWidth,
-                 pVih2->bmiHeader.biHeight);
+        const BITMAPINFOHEADER& bih = pVih2->bmiHeader;
+        TraceLog("CDownScalerFilter::GetMediaType[VIDEOINFOHEADER2] %dx%d", bih.biWidth, bih.biHeight);
+        // Offered unchanged and never cropped; its frames still need their geometry, or they
+        // would be delivered empty.
+        frameInfo.Width = bih.biWidth;
+        frameInfo.Height = bih.biHeight;
+        frameInfo.Pitch = (bih.biBitCount / 8) * bih.biWidth;
+        frameInfo.ImageSize = bih.biSizeImage;
     } else if (VideoInfo(&mt)) {
         BITMAPINFOHEADER& bih = reinterpret_cast<VIDEOINFOHEADER*>(mt.Format())->bmiHeader;
         TraceLog("CDownScalerFilter::GetMediaType[BITMAPINFOHEADER] biSize=%d", bih.biSize);

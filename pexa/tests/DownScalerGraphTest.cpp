@@ -46,13 +46,14 @@ struct StreamCase {
     LONG outHeight;
     DWORD outSize;  // biSizeImage offered, buffer size asked, bytes per output frame
     DWORD offset;   // where in the input frame the output frame starts
+    bool videoInfo2 = false;
 };
 
 class StreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(StreamTest, DeliversTheExpectedPartOfEveryFrame) {
     const StreamCase& c = GetParam();
-    FilterRig rig(MakeVideoType(c.subtype, c.width, c.height));
+    FilterRig rig(MakeVideoType(c.subtype, c.width, c.height, c.videoInfo2));
     if (c.crop) rig.pFilter->put_CropImage(TRUE);
     ASSERT_HRESULT_SUCCEEDED(rig.ConnectAll());
 
@@ -100,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"rgb24_1280x800_nocrop", MEDIASUBTYPE_RGB24, 1280, 800, false, 800, 3072000, 0},
                       StreamCase{"yuy2_1280x800_nocrop", MEDIASUBTYPE_YUY2, 1280, 800, false, 800, 2048000, 0},
                       StreamCase{"yuy2_640x480_crop", MEDIASUBTYPE_YUY2, 640, 480, true, 480, 614400, 0},
-                      StreamCase{"rgb24_640x480", MEDIASUBTYPE_RGB24, 640, 480, false, 480, 921600, 0}),
+                      StreamCase{"rgb24_640x480", MEDIASUBTYPE_RGB24, 640, 480, false, 480, 921600, 0},
+                      // Never cropped: the crop is defined for VIDEOINFOHEADER types only.
+                      StreamCase{"yuy2_1280x800_videoinfo2_crop", MEDIASUBTYPE_YUY2, 1280, 800, true, 800, 2048000, 0, true}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 // Cropping switched on while connected: the read start moves by (m_wBitCount / 8) x 51200 with
