@@ -36,6 +36,16 @@ StreamSpec AudioSpec(DWORD samplesPerSec, WORD bitsPerSample, WORD channels) {
     return spec;
 }
 
+CMediaType PcmType(DWORD samplesPerSec, WORD bitsPerSample, WORD channels) {
+    const StreamSpec spec = AudioSpec(samplesPerSec, bitsPerSample, channels);
+    CMediaType mt(&MEDIATYPE_Audio);
+    mt.SetSubtype(&MEDIASUBTYPE_PCM);
+    mt.SetFormatType(&FORMAT_WaveFormatEx);
+    mt.SetFormat(spec.format.data(), static_cast<ULONG>(spec.format.size()));
+    mt.SetSampleSize(reinterpret_cast<const WAVEFORMATEX*>(spec.format.data())->nBlockAlign);
+    return mt;
+}
+
 std::vector<BYTE> ChunkBytes(unsigned stream, int n, size_t size) {
     std::vector<BYTE> bytes(size);
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<BYTE>(i * 7 + static_cast<size_t>(n) * 13 + stream * 101 + i / 251);

@@ -8,11 +8,15 @@
 
 #include "AviReader.h"
 #include "AviWriter.h"
+#include "dshow/CMediaType.h"
 
 namespace standinstest {
 
 avi::StreamSpec VideoSpec(DWORD compression, WORD bitCount, LONG width, LONG height, REFERENCE_TIME avgTimePerFrame);
 avi::StreamSpec AudioSpec(DWORD samplesPerSec, WORD bitsPerSample, WORD channels);
+
+// A PCM audio type (MEDIATYPE_Audio, FORMAT_WaveFormatEx).
+CMediaType PcmType(DWORD samplesPerSec, WORD bitsPerSample, WORD channels);
 
 // Recognisable chunk contents: byte i of chunk n of stream s.
 std::vector<BYTE> ChunkBytes(unsigned stream, int n, size_t size);
