@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FramePattern.h"
+#include "FrameWriter.h"
 #include "JpegEncoder.h"
 
 using Microsoft::WRL::ComPtr;
@@ -70,4 +71,29 @@ TEST(JpegEncoderTest, TooSmallABufferFails) {
     EXPECT_EQ(0u, size);
     JpegEncoder uninitialised;
     EXPECT_EQ(E_UNEXPECTED, uninitialised.Encode(bgr.data(), 320, 240, 320 * 3, out.data(), out.size(), &size));
+}
+
+TEST(FrameWriterTest, WritesEitherEncoding) {
+    ComApartment com;
+    FrameWriter writer;
+    std::vector<uint8_t> out(640 * 480 * 2);
+    size_t written = 0;
+    EXPECT_EQ(E_UNEXPECTED, writer.Write(1, out.data(), out.size(), &written)) << "before Start";
+
+    ASSERT_EQ(S_OK, writer.Start({FrameEncoding::Yuy2, 640, 480, 333333, 333333, 2000000}));
+    ASSERT_EQ(S_OK, writer.Write(77, out.data(), out.size(), &written));
+    EXPECT_EQ(out.size(), written);
+    uint32_t number = 0;
+    ASSERT_TRUE(FramePattern::DecodeYuy2(out.data(), 640, 480, &number));
+    EXPECT_EQ(77u, number);
+    EXPECT_EQ(E_INVALIDARG, writer.Write(78, out.data(), out.size() - 1, &written)) << "a short buffer";
+
+    ASSERT_EQ(S_OK, writer.Start({FrameEncoding::Mjpg, 1280, 800, 666666, 333333, 2000000}));
+    std::vector<uint8_t> jpeg(1280 * 800 * 3);
+    ASSERT_EQ(S_OK, writer.Write(78, jpeg.data(), jpeg.size(), &written));
+    ASSERT_GT(written, 2u);
+    EXPECT_EQ(0xFF, jpeg[0]);
+    EXPECT_EQ(0xD8, jpeg[1]);
+    EXPECT_EQ(0xFF, jpeg[written - 2]) << "ends with the end-of-image marker";
+    EXPECT_EQ(0xD9, jpeg[written - 1]);
 }
