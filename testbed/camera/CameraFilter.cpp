@@ -142,22 +142,21 @@ STDMETHODIMP CameraFilter::GetRange(long Property, long* pMin, long* pMax, long*
                                     long* pCapsFlags) {
     std::shared_ptr<const Device> device = GetDevice();
     if (!device) return kNoDevice;
-    std::lock_guard<std::mutex> lock(device->hardware->lock);
-    return device->hardware->hw->ProcAmp().GetRange(Property, pMin, pMax, pSteppingDelta, pDefault, pCapsFlags);
+    return device->hardware->Call([&](CameraHardware& hw) {
+        return hw.ProcAmp().GetRange(Property, pMin, pMax, pSteppingDelta, pDefault, pCapsFlags);
+    });
 }
 
 STDMETHODIMP CameraFilter::Set(long Property, long lValue, long Flags) {
     std::shared_ptr<const Device> device = GetDevice();
     if (!device) return kNoDevice;
-    std::lock_guard<std::mutex> lock(device->hardware->lock);
-    return device->hardware->hw->ProcAmp().Set(Property, lValue, Flags);
+    return device->hardware->Call([&](CameraHardware& hw) { return hw.ProcAmp().Set(Property, lValue, Flags); });
 }
 
 STDMETHODIMP CameraFilter::Get(long Property, long* lValue, long* Flags) {
     std::shared_ptr<const Device> device = GetDevice();
     if (!device) return kNoDevice;
-    std::lock_guard<std::mutex> lock(device->hardware->lock);
-    return device->hardware->hw->ProcAmp().Get(Property, lValue, Flags);
+    return device->hardware->Call([&](CameraHardware& hw) { return hw.ProcAmp().Get(Property, lValue, Flags); });
 }
 
 // --- IKsTopologyInfo -------------------------------------------------------------------------
@@ -239,9 +238,9 @@ STDMETHODIMP CameraFilter::KsProperty(PKSPROPERTY Property, ULONG PropertyLength
                                       ULONG DataLength, ULONG* BytesReturned) {
     std::shared_ptr<const Device> device = GetDevice();
     if (!device) return kNoDevice;
-    std::lock_guard<std::mutex> lock(device->hardware->lock);
-    return device->hardware->hw->Transport().KsProperty(Property, PropertyLength, PropertyData, DataLength,
-                                                        BytesReturned);
+    return device->hardware->Call([&](CameraHardware& hw) {
+        return hw.Transport().KsProperty(Property, PropertyLength, PropertyData, DataLength, BytesReturned);
+    });
 }
 
 STDMETHODIMP CameraFilter::KsMethod(PKSMETHOD, ULONG, LPVOID, ULONG, ULONG* BytesReturned) {
@@ -258,25 +257,26 @@ STDMETHODIMP CameraFilter::Set(REFGUID PropSet, ULONG Id, LPVOID InstanceData, U
                                LPVOID PropertyData, ULONG DataLength) {
     std::shared_ptr<const Device> device = GetDevice();
     if (!device) return kNoDevice;
-    std::lock_guard<std::mutex> lock(device->hardware->lock);
-    return device->hardware->hw->Transport().PropertySetSet(PropSet, Id, InstanceData, InstanceLength, PropertyData,
-                                                            DataLength);
+    return device->hardware->Call([&](CameraHardware& hw) {
+        return hw.Transport().PropertySetSet(PropSet, Id, InstanceData, InstanceLength, PropertyData, DataLength);
+    });
 }
 
 STDMETHODIMP CameraFilter::Get(REFGUID PropSet, ULONG Id, LPVOID InstanceData, ULONG InstanceLength,
                                LPVOID PropertyData, ULONG DataLength, ULONG* BytesReturned) {
     std::shared_ptr<const Device> device = GetDevice();
     if (!device) return kNoDevice;
-    std::lock_guard<std::mutex> lock(device->hardware->lock);
-    return device->hardware->hw->Transport().PropertySetGet(PropSet, Id, InstanceData, InstanceLength, PropertyData,
-                                                            DataLength, BytesReturned);
+    return device->hardware->Call([&](CameraHardware& hw) {
+        return hw.Transport().PropertySetGet(PropSet, Id, InstanceData, InstanceLength, PropertyData, DataLength,
+                                             BytesReturned);
+    });
 }
 
 STDMETHODIMP CameraFilter::QuerySupported(REFGUID PropSet, ULONG Id, ULONG* TypeSupport) {
     std::shared_ptr<const Device> device = GetDevice();
     if (!device) return kNoDevice;
-    std::lock_guard<std::mutex> lock(device->hardware->lock);
-    return device->hardware->hw->Transport().QuerySupported(PropSet, Id, TypeSupport);
+    return device->hardware->Call(
+        [&](CameraHardware& hw) { return hw.Transport().QuerySupported(PropSet, Id, TypeSupport); });
 }
 
 // --- ISpecifyPropertyPages ---------------------------------------------------------------------

@@ -34,18 +34,16 @@ HRESULT STDMETHODCALLTYPE ProcessingNode::NonDelegatingQueryInterface(REFIID rii
 }
 
 HRESULT ProcessingNode::GetValue(long property, LONG* value, LONG* flags) {
-    std::lock_guard<std::mutex> lock(m_hardware->lock);
-    return m_hardware->hw->ProcAmp().Get(property, value, flags);
+    return m_hardware->Call([&](CameraHardware& hw) { return hw.ProcAmp().Get(property, value, flags); });
 }
 
 HRESULT ProcessingNode::PutValue(long property, LONG value, LONG flags) {
-    std::lock_guard<std::mutex> lock(m_hardware->lock);
-    return m_hardware->hw->ProcAmp().Set(property, value, flags);
+    return m_hardware->Call([&](CameraHardware& hw) { return hw.ProcAmp().Set(property, value, flags); });
 }
 
 HRESULT ProcessingNode::GetRange(long property, LONG* min, LONG* max, LONG* step, LONG* defaultValue, LONG* caps) {
-    std::lock_guard<std::mutex> lock(m_hardware->lock);
-    return m_hardware->hw->ProcAmp().GetRange(property, min, max, step, defaultValue, caps);
+    return m_hardware->Call(
+        [&](CameraHardware& hw) { return hw.ProcAmp().GetRange(property, min, max, step, defaultValue, caps); });
 }
 
 #define TESTBED_PROCAMP_PROPERTY(Name, Property)                                                              \

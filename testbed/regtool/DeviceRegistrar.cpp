@@ -159,7 +159,8 @@ HRESULT DeviceRegistrar::RemoveDevices(std::wstring* error) {
     for (const GUID* category : kCategories) {
         const std::wstring instances = L"CLSID\\" + GuidText(*category) + L"\\Instance";
         win::UniqueRegKey key;
-        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, instances.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) continue;
+        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, instances.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
+            continue;
         std::vector<std::wstring> ours;
         wchar_t name[256];
         for (DWORD i = 0;; ++i) {
@@ -214,7 +215,8 @@ HRESULT DeviceRegistrar::RegisterCamera(const CameraRegistration& camera, std::w
     ComPtr<IPropertyBag> bag;
     hr = moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag));
     if (SUCCEEDED(hr)) hr = WriteProperty(bag.Get(), L"DevicePath", camera.devicePath);
-    if (SUCCEEDED(hr) && !camera.optionsText.empty()) hr = WriteProperty(bag.Get(), kOptionsProperty, camera.optionsText);
+    if (SUCCEEDED(hr) && !camera.optionsText.empty())
+        hr = WriteProperty(bag.Get(), kOptionsProperty, camera.optionsText);
     if (FAILED(hr)) return Fail(error, L"cannot write the properties of " + camera.instanceName, hr);
 
     if (!camera.hasFriendlyName) {
@@ -225,7 +227,8 @@ HRESULT DeviceRegistrar::RegisterCamera(const CameraRegistration& camera, std::w
                                          0, KEY_SET_VALUE, key.Receive());
         if (status == ERROR_SUCCESS) status = ::RegDeleteValueW(key.Get(), L"FriendlyName");
         if (status != ERROR_SUCCESS)
-            return Fail(error, L"cannot remove the friendly name of " + camera.instanceName, HRESULT_FROM_WIN32(status));
+            return Fail(error, L"cannot remove the friendly name of " + camera.instanceName,
+                        HRESULT_FROM_WIN32(status));
     }
     return S_OK;
 }

@@ -44,7 +44,8 @@ TEST_F(AudioTest, PinsOfACaptureDevice) {
     EXPECT_EQ(L"Capture", PinName(capture.Get()));
     EXPECT_FALSE(FindPin(microphone.Get(), PINDIR_OUTPUT, 1));
     std::vector<std::wstring> inputs;
-    for (int i = 0; ComPtr<IPin> pin = FindPin(microphone.Get(), PINDIR_INPUT, i); ++i) inputs.push_back(PinName(pin.Get()));
+    for (int i = 0; ComPtr<IPin> pin = FindPin(microphone.Get(), PINDIR_INPUT, i); ++i)
+        inputs.push_back(PinName(pin.Get()));
     EXPECT_EQ((std::vector<std::wstring>{L"Microphone", L"Line In"}), inputs);
 
     ComPtr<IKsPropertySet> properties;

@@ -79,7 +79,8 @@ public:
             block.set = kXuPropertySet;
             block.id = selector - 1;
             block.flags = kXuBlockRead;
-            HRESULT hr = m_set->Get(kXuPropertySet, selector - 1, &block, sizeof(block), &block, sizeof(block), &returned);
+            HRESULT hr =
+                m_set->Get(kXuPropertySet, selector - 1, &block, sizeof(block), &block, sizeof(block), &returned);
             data[0] = block.value[0];
             data[1] = block.value[1];
             return hr;
@@ -256,10 +257,11 @@ TEST_F(CameraTest, TheDeviceComesFromThePropertyBag) {
     EXPECT_EQ(E_NOTIMPL, persist->InitNew());
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED),
               persist->Load(MemoryPropertyBag::Make({{L"FriendlyName", L"x"}}).Get(), nullptr));
-    EXPECT_EQ(E_INVALIDARG, persist->Load(MemoryPropertyBag::Make({{L"DevicePath", UniqueDevicePath(L"vid_7b22&pid_1b13")},
-                                                                  {testbed::kOptionsProperty, L"fast"}})
-                                              .Get(),
-                                          nullptr));
+    EXPECT_EQ(E_INVALIDARG,
+              persist->Load(MemoryPropertyBag::Make({{L"DevicePath", UniqueDevicePath(L"vid_7b22&pid_1b13")},
+                                                     {testbed::kOptionsProperty, L"fast"}})
+                                .Get(),
+                            nullptr));
 
     ScratchCamera camera(module, UniqueDevicePath(L"vid_7b22&pid_1b13"));
     ASSERT_EQ(S_OK, camera.LoadResult());
@@ -286,7 +288,8 @@ TEST_F(CameraTest, ThePinSaysItIsACapturePin) {
 
     // Wine's capture graph builder finds the pin and its stream configuration by category.
     ComPtr<ICaptureGraphBuilder2> builder;
-    ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&builder)));
+    ASSERT_EQ(S_OK,
+              ::CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&builder)));
     ComPtr<IPin> found;
     ASSERT_EQ(S_OK, builder->FindPin(camera.Filter(), PINDIR_OUTPUT, &PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, TRUE, 0,
                                      &found));
@@ -366,7 +369,8 @@ TEST_F(CameraTest, TopologyWithAProcessingNodeObject) {
 
     // The node object and the filter share one video processing amplifier.
     ComPtr<IVideoProcAmp> node;
-    ASSERT_EQ(S_OK, topology->CreateNodeInstance(processing, IID_IVideoProcAmp, reinterpret_cast<void**>(node.GetAddressOf())));
+    ASSERT_EQ(S_OK, topology->CreateNodeInstance(processing, IID_IVideoProcAmp,
+                                                 reinterpret_cast<void**>(node.GetAddressOf())));
     ASSERT_EQ(S_OK, node->put_PowerlineFrequency(1, VideoProcAmp_Flags_Manual));
     long value = 0, flags = 0;
     ASSERT_EQ(S_OK, camera.As<IAMVideoProcAmp>()->Get(13, &value, &flags));
@@ -378,8 +382,10 @@ TEST_F(CameraTest, TopologyWithAProcessingNodeObject) {
     EXPECT_EQ(E_INVALIDARG, node->put_PowerlineFrequency(-1, VideoProcAmp_Flags_Manual));
 
     ComPtr<IVideoProcAmp> other;
-    EXPECT_EQ(E_NOINTERFACE, topology->CreateNodeInstance(0, IID_IVideoProcAmp, reinterpret_cast<void**>(other.GetAddressOf())));
-    EXPECT_EQ(E_INVALIDARG, topology->CreateNodeInstance(nodes, IID_IVideoProcAmp, reinterpret_cast<void**>(other.GetAddressOf())));
+    EXPECT_EQ(E_NOINTERFACE,
+              topology->CreateNodeInstance(0, IID_IVideoProcAmp, reinterpret_cast<void**>(other.GetAddressOf())));
+    EXPECT_EQ(E_INVALIDARG,
+              topology->CreateNodeInstance(nodes, IID_IVideoProcAmp, reinterpret_cast<void**>(other.GetAddressOf())));
 
     // The node keeps the hardware alive after the camera is gone.
     camera.Release();

@@ -24,7 +24,8 @@ ComPtr<IBaseFilter> BindFirstCamera() {
     ComPtr<IEnumMoniker> monikers;
     ComPtr<IMoniker> moniker;
     ComPtr<IBaseFilter> camera;
-    if (SUCCEEDED(::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&enumerator))) &&
+    if (SUCCEEDED(
+            ::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&enumerator))) &&
         enumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) == S_OK &&
         monikers->Next(1, &moniker, nullptr) == S_OK)
         moniker->BindToObject(nullptr, nullptr, IID_PPV_ARGS(&camera));

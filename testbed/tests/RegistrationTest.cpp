@@ -139,7 +139,8 @@ TEST_F(RegistrationTest, WithoutCameraAudioOrPauseAudio) {
     EXPECT_TRUE(Devices(CLSID_VideoInputDeviceCategory).empty());
     EXPECT_TRUE(Devices(CLSID_AudioInputDeviceCategory).empty());
     ComPtr<IBaseFilter> pauseAudio;
-    EXPECT_EQ(REGDB_E_CLASSNOTREG, ::CoCreateInstance(CLSID_PauseAudio, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&pauseAudio)));
+    EXPECT_EQ(REGDB_E_CLASSNOTREG,
+              ::CoCreateInstance(CLSID_PauseAudio, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&pauseAudio)));
 }
 
 TEST_F(RegistrationTest, UninstallLeavesNothing) {
@@ -147,8 +148,9 @@ TEST_F(RegistrationTest, UninstallLeavesNothing) {
     ASSERT_EQ(0, RunRegistrationTool(L"uninstall"));
     EXPECT_TRUE(Devices(CLSID_VideoInputDeviceCategory).empty());
     EXPECT_TRUE(Devices(CLSID_AudioInputDeviceCategory).empty());
-    for (const CLSID* clsid : {&testbed::kKsProxyClassId, &testbed::CLSID_TestbedCamera, &testbed::CLSID_TestbedCameraPage,
-                               &testbed::CLSID_TestbedAudioSource, &CLSID_PauseAudio}) {
+    for (const CLSID* clsid :
+         {&testbed::kKsProxyClassId, &testbed::CLSID_TestbedCamera, &testbed::CLSID_TestbedCameraPage,
+          &testbed::CLSID_TestbedAudioSource, &CLSID_PauseAudio}) {
         ComPtr<IUnknown> object;
         EXPECT_EQ(REGDB_E_CLASSNOTREG, ::CoCreateInstance(*clsid, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&object)));
     }

@@ -40,15 +40,19 @@ public:
         if (SUCCEEDED(hr)) hr = graph->AddFilter(camera.Filter(), L"Cap");
         if (SUCCEEDED(hr)) hr = graph->AddFilter(tee.Get(), L"SmartTee Filter");
         if (SUCCEEDED(hr)) hr = graph->AddFilter(sink, L"Sink");
-        if (SUCCEEDED(hr)) hr = graph->ConnectDirect(camera.CapturePin().Get(), FindPin(tee.Get(), PINDIR_INPUT).Get(), nullptr);
-        if (SUCCEEDED(hr)) hr = graph->ConnectDirect(FindPin(tee.Get(), PINDIR_OUTPUT, 0).Get(), FindPin(sink, PINDIR_INPUT).Get(), nullptr);
+        if (SUCCEEDED(hr))
+            hr = graph->ConnectDirect(camera.CapturePin().Get(), FindPin(tee.Get(), PINDIR_INPUT).Get(), nullptr);
+        if (SUCCEEDED(hr))
+            hr = graph->ConnectDirect(FindPin(tee.Get(), PINDIR_OUTPUT, 0).Get(), FindPin(sink, PINDIR_INPUT).Get(),
+                                      nullptr);
         if (FAILED(hr) || !preview) return hr;
         // Wine 8's classic video renderer takes RGB only and Wine has no colour converter, so a
         // YUY2 preview goes to the default video renderer, as the application's next choice.
         hr = ::CoCreateInstance(CLSID_VideoRendererDefault, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&renderer));
         if (SUCCEEDED(hr)) hr = graph->AddFilter(renderer.Get(), L"VMR");
         if (SUCCEEDED(hr))
-            hr = graph->Connect(FindPin(tee.Get(), PINDIR_OUTPUT, 1).Get(), FindPin(renderer.Get(), PINDIR_INPUT).Get());
+            hr =
+                graph->Connect(FindPin(tee.Get(), PINDIR_OUTPUT, 1).Get(), FindPin(renderer.Get(), PINDIR_INPUT).Get());
         return hr;
     }
     HRESULT Run() { return Control()->Run(); }
