@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include <win/UniqueHandle.h>
 #include <win/UniqueServiceHandle.h>
 
 #include "HwsvcDevice.h"
@@ -93,7 +94,7 @@ HANDLE LoadDriver(const wchar_t* pszDriverPath, int* pbInstalledByTool) {
 }
 
 int UnloadDriver(HANDLE hDevice, const wchar_t* pszDriverPath) {
-    ::CloseHandle(hDevice);
+    win::UniqueHandle(hDevice).Reset();  // the device is closed before the service stops
 
     win::UniqueServiceHandle manager = OpenManager();
     if (!manager) {
