@@ -32,13 +32,27 @@ struct Command {
 
 // Tried in this order.
 const Command kCommands[] = {
-    {L"Get8021", Get8021},       {L"GetVGA", GetVGA},         {L"GetBT", GetBT},
-    {L"GetPANEL", GetPANEL},     {L"UnloadDriver", nullptr},  {L"GetFP", GetFP},
-    {L"GetCCD", GetCCD},         {L"GetTouchPad", GetTouchPad}, {L"Get3G", Get3G},
-    {L"GetCPU", GetCPU},         {L"GetODD", GetODD},         {L"GetTPM", GetTPM},
-    {L"GetGS", GetGS},           {L"GetSC", GetSC},           {L"Get3GBRAND", Get3GBRAND},
-    {L"GetSUBBRAND", GetSUBBRAND}, {L"GetBTBRAND", GetBTBRAND}, {L"EnBT", EnBT},
-    {L"DisBT", DisBT},           {L"En3G", En3G},             {L"Dis3G", Dis3G},
+    {L"Get8021", Get8021},
+    {L"GetVGA", GetVGA},
+    {L"GetBT", GetBT},
+    {L"GetPANEL", GetPANEL},
+    {L"UnloadDriver", nullptr},
+    {L"GetFP", GetFP},
+    {L"GetCCD", GetCCD},
+    {L"GetTouchPad", GetTouchPad},
+    {L"Get3G", Get3G},
+    {L"GetCPU", GetCPU},
+    {L"GetODD", GetODD},
+    {L"GetTPM", GetTPM},
+    {L"GetGS", GetGS},
+    {L"GetSC", GetSC},
+    {L"Get3GBRAND", Get3GBRAND},
+    {L"GetSUBBRAND", GetSUBBRAND},
+    {L"GetBTBRAND", GetBTBRAND},
+    {L"EnBT", EnBT},
+    {L"DisBT", DisBT},
+    {L"En3G", En3G},
+    {L"Dis3G", Dis3G},
 };
 
 const Command* FindCommand(const wchar_t* pszCommand) {

@@ -26,7 +26,10 @@ ConsoleRunResult RunConsole(const std::wstring& commandLine, const std::wstring&
     SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
     HANDLE hRead = nullptr;
     HANDLE hWrite = nullptr;
-    if (!::CreatePipe(&hRead, &hWrite, &sa, 0)) return result;
+    if (!::CreatePipe(&hRead, &hWrite, &sa, 0)) {
+        result.startError = ::GetLastError();
+        return result;
+    }
     win::UniqueHandle read(hRead);
     win::UniqueHandle write(hWrite);
     // Only the write end goes to the child.
@@ -41,8 +44,10 @@ ConsoleRunResult RunConsole(const std::wstring& commandLine, const std::wstring&
     std::vector<wchar_t> cmd(commandLine.begin(), commandLine.end());
     cmd.push_back(0);
     if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                          currentDir.empty() ? nullptr : currentDir.c_str(), &si, &pi))
+                          currentDir.empty() ? nullptr : currentDir.c_str(), &si, &pi)) {
+        result.startError = ::GetLastError();
         return result;
+    }
     result.started = true;
     write.Reset();
     win::UniqueHandle process(pi.hProcess);

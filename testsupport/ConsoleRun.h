@@ -9,6 +9,7 @@ namespace testing_support {
 
 struct ConsoleRunResult {
     bool started = false;
+    DWORD startError = 0;    // GetLastError() when the pipe or the process could not be made
     bool finished = false;  // false: timed out and was terminated
     DWORD exitCode = 0;
     std::string output;

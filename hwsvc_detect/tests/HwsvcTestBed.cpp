@@ -1,5 +1,6 @@
 #include "HwsvcTestBed.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include <win/UniqueServiceHandle.h>
@@ -177,8 +178,15 @@ ConsoleRunResult RunTool(const std::wstring& toolPath, const std::wstring& args,
     std::wstring folder = toolPath.substr(0, toolPath.find_last_of(L'\\'));
     std::wstring commandLine = L"\"" + toolPath + L"\"";
     if (!args.empty()) commandLine += L" " + args;
-    ConsoleRunResult r = testing_support::RunConsole(commandLine, currentDir.empty() ? folder : currentDir);
-    EXPECT_TRUE(r.started) << "tool did not start";
+    const std::wstring& dir = currentDir.empty() ? folder : currentDir;
+    ConsoleRunResult r = testing_support::RunConsole(commandLine, dir);
+    if (!r.started) {
+        // Under a busy Wine, CreateProcess has (rarely) refused a start; the tool never ran, so
+        // one more start tests the same thing.
+        printf("note: the tool did not start (error %lu); starting it again\n", r.startError);
+        r = testing_support::RunConsole(commandLine, dir);
+    }
+    EXPECT_TRUE(r.started) << "tool did not start, error " << r.startError;
     EXPECT_TRUE(r.finished) << "tool did not end in time";
     return r;
 }
