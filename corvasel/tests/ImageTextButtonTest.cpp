@@ -149,6 +149,19 @@ TEST_F(ImageTextButtonTest, HoverRepaintsWithEraseOnlyOnChangeAndLeaveWithout) {
     EXPECT_EQ(erasesBefore + 1, button.erases);   // repainted without erasing
 }
 
+TEST_F(ImageTextButtonTest, FocusAndEnablingRepaintWithErasing) {
+    button.SetBitmaps(IDB_RES_640X480, IDB_RES_640X480_PRESSED, IDB_RES_640X480_HOVER);
+    button.UpdateWindow();
+    int erases = button.erases;
+    button.SetFocus();
+    button.UpdateWindow();
+    EXPECT_GT(button.erases, erases);
+    erases = button.erases;
+    button.EnableWindow(FALSE);
+    button.UpdateWindow();
+    EXPECT_GT(button.erases, erases);
+}
+
 TEST_F(ImageTextButtonTest, PointerTrackingSetsAndClearsTheHoverFlag) {
     button.SetBitmaps(IDB_RES_640X480, IDB_RES_640X480_PRESSED, IDB_RES_640X480_HOVER);
     CRect rc;

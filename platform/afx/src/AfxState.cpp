@@ -45,7 +45,9 @@ private:
 
 LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
     AfxThreadState* s = &t_state;
-    if (code == HCBT_CREATEWND && s->pWndInit) {
+    // The input method's own windows may be created first; they are not the window asked for.
+    if (code == HCBT_CREATEWND && s->pWndInit &&
+        !(::GetClassLongPtrW(reinterpret_cast<HWND>(wParam), GCL_STYLE) & CS_IME)) {
         CWnd* pWnd = s->pWndInit;
         s->pWndInit = nullptr;
         HWND hWnd = reinterpret_cast<HWND>(wParam);

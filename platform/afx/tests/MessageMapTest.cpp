@@ -28,6 +28,7 @@ public:
     std::vector<std::wstring> log;
     HICON dragIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
     HDC eraseDc = nullptr;
+    int paints = 0;
     int notifyOverrides = 0;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -45,6 +46,10 @@ protected:
         if ((nID & 0xFFF0) != 0x0010) CDialog::OnSysCommand(nID, lParam);
     }
     HCURSOR OnQueryDragIcon() { return dragIcon; }
+    void OnPaint() {
+        CPaintDC dc(this);
+        ++paints;
+    }
     void OnMouseMove(UINT nFlags, CPoint point) { log.push_back(Entry(L"OnMouseMove", nFlags, point.x, point.y)); }
     void OnClose() { log.push_back(Entry(L"OnClose")); }   // no default: the dialog stays
     void OnTimer(UINT_PTR nIDEvent) { log.push_back(Entry(L"OnTimer", static_cast<long long>(nIDEvent))); }
@@ -78,6 +83,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(MapDialog, CDialog)
     ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
     ON_WM_MOUSEMOVE()
     ON_BN_CLICKED(IDC_BUTTON, OnButton)
@@ -128,6 +134,15 @@ TEST_F(ModelessMapDialog, WindowMessagesReachTheirHandlersWithDecodedArguments) 
     ::ReleaseDC(dlg.m_hWnd, dc);
     EXPECT_EQ(99, Send(g_uTestRegisteredMsg, 4, 6));
     EXPECT_TRUE(Logged(Entry(L"OnRegistered", 4, 6)));
+}
+
+TEST_F(ModelessMapDialog, PaintingGoesThroughTheMapAndValidates) {
+    dlg.UpdateWindow();
+    const int before = dlg.paints;
+    dlg.Invalidate(FALSE);
+    dlg.UpdateWindow();
+    EXPECT_EQ(before + 1, dlg.paints);
+    EXPECT_FALSE(::GetUpdateRect(dlg.m_hWnd, nullptr, FALSE));
 }
 
 TEST_F(ModelessMapDialog, WindowProcSeesTheMessageBeforeTheMap) {
