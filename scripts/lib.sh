@@ -43,6 +43,16 @@ DIRS
   touch "$WINEPREFIX/.glimmora-ready"
 }
 
+# Settings added to the prefix after it was first made; each runs once per prefix.
+# Unmanaged windows: with no window manager under Xvfb, Wine otherwise waits 2 s for one each
+# time a top-level window is hidden or destroyed.
+configure_prefix() {
+  [ -f "$WINEPREFIX/.glimmora-unmanaged" ] && return 0
+  timeout 60 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.glimmora-unmanaged"
+}
+
 # Starts Xvfb on a free display when DISPLAY is unset; XVFB_PID is set when we started one.
 XVFB_PID=
 start_display() {
