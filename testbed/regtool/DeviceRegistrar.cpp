@@ -70,10 +70,10 @@ HRESULT RegisterClass(const ClassEntry& entry, const std::wstring& path) {
     const std::wstring key = L"CLSID\\" + GuidText(*entry.clsid);
     win::UniqueRegKey classKey, serverKey;
     LSTATUS status = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                       classKey.Receive(), nullptr);
+                                       classKey.Put(), nullptr);
     if (status == ERROR_SUCCESS)
         status = ::RegCreateKeyExW(classKey.Get(), L"InprocServer32", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                   serverKey.Receive(), nullptr);
+                                   serverKey.Put(), nullptr);
     if (status != ERROR_SUCCESS) return HRESULT_FROM_WIN32(status);
     if (!SetString(classKey.Get(), nullptr, entry.name) || !SetString(serverKey.Get(), nullptr, path) ||
         !SetString(serverKey.Get(), L"ThreadingModel", L"Both"))
@@ -159,7 +159,7 @@ HRESULT DeviceRegistrar::RemoveDevices(std::wstring* error) {
     for (const GUID* category : kCategories) {
         const std::wstring instances = L"CLSID\\" + GuidText(*category) + L"\\Instance";
         win::UniqueRegKey key;
-        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, instances.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
+        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, instances.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
             continue;
         std::vector<std::wstring> ours;
         wchar_t name[256];
@@ -224,7 +224,7 @@ HRESULT DeviceRegistrar::RegisterCamera(const CameraRegistration& camera, std::w
         win::UniqueRegKey key;
         LSTATUS status = ::RegOpenKeyExW(HKEY_CLASSES_ROOT,
                                          InstanceKeyPath(CLSID_VideoInputDeviceCategory, camera.instanceName).c_str(),
-                                         0, KEY_SET_VALUE, key.Receive());
+                                         0, KEY_SET_VALUE, key.Put());
         if (status == ERROR_SUCCESS) status = ::RegDeleteValueW(key.Get(), L"FriendlyName");
         if (status != ERROR_SUCCESS)
             return Fail(error, L"cannot remove the friendly name of " + camera.instanceName,
