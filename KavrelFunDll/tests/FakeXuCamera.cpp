@@ -16,26 +16,23 @@ namespace {
 
 const uint8_t kScribble = 0xEE;
 
-testbed::CameraPersonality StandardCamera() {
-    testbed::CameraPersonality personality;
-    testbed::CameraPersonality::Parse(
-        L"\\\\?\\usb#vid_7c33&pid_2c06&mi_00#7&1&0&0000#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global", L"",
-        &personality, nullptr);
-    return personality;
-}
+const wchar_t kDevicePath[] =
+    L"\\\\?\\usb#vid_7c33&pid_2c06&mi_00#7&1&0&0000#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global";
 
 }  // namespace
 
-FakeXuCamera::FakeXuCamera() {
-    const testbed::CameraPersonality personality = StandardCamera();
-    m_hardware = std::make_unique<testbed::CameraHardware>(std::make_unique<testbed::MemoryHardwareState>(),
-                                                           personality);
-    m_extensionNode = static_cast<ULONG>(personality.ExtensionNode());
-}
+FakeXuCamera::FakeXuCamera(const testbed::CameraPersonality& personality)
+    : m_hardware(std::make_unique<testbed::CameraHardware>(std::make_unique<testbed::MemoryHardwareState>(),
+                                                           personality)),
+      m_extensionNode(static_cast<ULONG>(personality.ExtensionNode())),
+      m_hasTopology(personality.HasTopology()),
+      m_nodes(personality.TopologyNodes()) {}
 
-ComPtr<FakeXuCamera> FakeXuCamera::Create() {
+ComPtr<FakeXuCamera> FakeXuCamera::Create(const wchar_t* options) {
+    testbed::CameraPersonality personality;
     ComPtr<FakeXuCamera> camera;
-    camera.Attach(new FakeXuCamera());
+    if (testbed::CameraPersonality::Parse(kDevicePath, options, &personality, nullptr))
+        camera.Attach(new FakeXuCamera(personality));
     return camera;
 }
 
@@ -80,8 +77,12 @@ void FakeXuCamera::Record(ULONG selector, bool write, const uint8_t* bytes) {
 
 STDMETHODIMP FakeXuCamera::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == __uuidof(IKsControl)) {
+    if (riid == IID_IUnknown || riid == IID_IBaseFilter || riid == IID_IMediaFilter || riid == IID_IPersist) {
+        *ppv = static_cast<IBaseFilter*>(this);
+    } else if (riid == __uuidof(IKsControl)) {
         *ppv = static_cast<IKsControl*>(this);
+    } else if (riid == IID_IKsTopologyInfo && m_hasTopology) {
+        *ppv = static_cast<IKsTopologyInfo*>(this);
     } else if (riid == IID_IKsPropertySet) {
         *ppv = static_cast<IKsPropertySet*>(this);
     } else {
@@ -100,6 +101,39 @@ STDMETHODIMP_(ULONG) FakeXuCamera::Release() {
     const ULONG refs = --m_refs;
     if (refs == 0) delete this;
     return refs;
+}
+
+STDMETHODIMP FakeXuCamera::GetClassID(CLSID*) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::Stop() { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::Pause() { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::Run(REFERENCE_TIME) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::GetState(DWORD, FILTER_STATE*) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::SetSyncSource(IReferenceClock*) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::GetSyncSource(IReferenceClock**) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::EnumPins(IEnumPins**) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::FindPin(LPCWSTR, IPin**) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::QueryFilterInfo(FILTER_INFO*) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::JoinFilterGraph(IFilterGraph*, LPCWSTR) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
+
+STDMETHODIMP FakeXuCamera::get_NumCategories(DWORD*) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::get_Category(DWORD, GUID*) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::get_NumConnections(DWORD*) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::get_ConnectionInfo(DWORD, KSTOPOLOGY_CONNECTION*) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::get_NodeName(DWORD, WCHAR*, DWORD, DWORD*) { return E_NOTIMPL; }
+STDMETHODIMP FakeXuCamera::CreateNodeInstance(DWORD, REFIID, void**) { return E_NOTIMPL; }
+
+STDMETHODIMP FakeXuCamera::get_NumNodes(DWORD* count) {
+    if (!count) return E_POINTER;
+    *count = static_cast<DWORD>(m_nodes.size());
+    return S_OK;
+}
+
+STDMETHODIMP FakeXuCamera::get_NodeType(DWORD node, GUID* type) {
+    if (!type) return E_POINTER;
+    if (node >= m_nodes.size()) return E_INVALIDARG;
+    *type = m_nodes[node].type;
+    return S_OK;
 }
 
 STDMETHODIMP FakeXuCamera::KsProperty(PKSPROPERTY property, ULONG propertyLength, LPVOID data, ULONG dataLength,
