@@ -1,6 +1,7 @@
 #include "FramePattern.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace testbed {
 
@@ -88,8 +89,15 @@ int FramePattern::CellWidth(int width) { return std::max(1, width / kCells); }
 
 void FramePattern::RenderYuy2(uint32_t frameNumber, int width, int height, uint8_t* dst) {
     const uint32_t code = Code(frameNumber);
+    const size_t rowBytes = static_cast<size_t>(width) * 2;
+    const int band = BandHeight(height);
+    // Every band row is alike and so is every bar row: draw one of each, copy the rest.
     for (int y = 0; y < height; ++y) {
-        uint8_t* row = dst + static_cast<size_t>(y) * width * 2;
+        uint8_t* row = dst + static_cast<size_t>(y) * rowBytes;
+        if (y != 0 && y != band) {
+            std::memcpy(row, row - rowBytes, rowBytes);
+            continue;
+        }
         for (int x = 0; x + 1 < width; x += 2) {
             const Yuv a = ToYuv(PixelAt(code, frameNumber, width, height, x, y));
             const Yuv b = ToYuv(PixelAt(code, frameNumber, width, height, x + 1, y));
@@ -103,8 +111,14 @@ void FramePattern::RenderYuy2(uint32_t frameNumber, int width, int height, uint8
 
 void FramePattern::RenderBgr24(uint32_t frameNumber, int width, int height, uint8_t* dst, size_t stride) {
     const uint32_t code = Code(frameNumber);
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    const int band = BandHeight(height);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = dst + static_cast<size_t>(y) * stride;
+        if (y != 0 && y != band) {
+            std::memcpy(row, row - stride, rowBytes);
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             const Rgb c = PixelAt(code, frameNumber, width, height, x, y);
             row[x * 3] = static_cast<uint8_t>(c.b);

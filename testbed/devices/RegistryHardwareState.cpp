@@ -11,7 +11,7 @@ RegistryHardwareState::RegistryHardwareState(HKEY root, std::wstring keyPath)
 
 bool RegistryHardwareState::Load(const std::wstring& name, void* data, size_t size) {
     win::UniqueRegKey key;
-    if (::RegOpenKeyExW(m_root, m_keyPath.c_str(), 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) return false;
+    if (::RegOpenKeyExW(m_root, m_keyPath.c_str(), 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS) return false;
     DWORD type = 0;
     DWORD got = static_cast<DWORD>(size);
     // A value of another size or type is not this device's: the default applies.
@@ -21,7 +21,7 @@ bool RegistryHardwareState::Load(const std::wstring& name, void* data, size_t si
 
 bool RegistryHardwareState::Store(const std::wstring& name, const void* data, size_t size) {
     win::UniqueRegKey key;
-    if (::RegCreateKeyExW(m_root, m_keyPath.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(), nullptr) !=
+    if (::RegCreateKeyExW(m_root, m_keyPath.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(), nullptr) !=
         ERROR_SUCCESS)
         return false;
     return ::RegSetValueExW(key.Get(), name.c_str(), 0, REG_BINARY, static_cast<const BYTE*>(data),

@@ -14,7 +14,8 @@ public:
     // Writes `frames` sample frames (all channels equal) and moves on by as many.
     void Fill(int16_t* dst, size_t frames);
     uint64_t Position() const { return m_position; }
-    void Reset() { m_position = 0; }
+    // Continues at sample frame `position`, as if the frames before it had been written.
+    void Seek(uint64_t position) { m_position = position; }
 
 private:
     uint32_t m_sampleRate;

@@ -70,10 +70,10 @@ HRESULT RegisterClass(const ClassEntry& entry, const std::wstring& path) {
     const std::wstring key = L"CLSID\\" + GuidText(*entry.clsid);
     win::UniqueRegKey classKey, serverKey;
     LSTATUS status = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                       classKey.Put(), nullptr);
+                                       classKey.Receive(), nullptr);
     if (status == ERROR_SUCCESS)
         status = ::RegCreateKeyExW(classKey.Get(), L"InprocServer32", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                   serverKey.Put(), nullptr);
+                                   serverKey.Receive(), nullptr);
     if (status != ERROR_SUCCESS) return HRESULT_FROM_WIN32(status);
     if (!SetString(classKey.Get(), nullptr, entry.name) || !SetString(serverKey.Get(), nullptr, path) ||
         !SetString(serverKey.Get(), L"ThreadingModel", L"Both"))
@@ -159,7 +159,8 @@ HRESULT DeviceRegistrar::RemoveDevices(std::wstring* error) {
     for (const GUID* category : kCategories) {
         const std::wstring instances = L"CLSID\\" + GuidText(*category) + L"\\Instance";
         win::UniqueRegKey key;
-        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, instances.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS) continue;
+        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, instances.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
+            continue;
         std::vector<std::wstring> ours;
         wchar_t name[256];
         for (DWORD i = 0;; ++i) {
@@ -214,7 +215,8 @@ HRESULT DeviceRegistrar::RegisterCamera(const CameraRegistration& camera, std::w
     ComPtr<IPropertyBag> bag;
     hr = moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag));
     if (SUCCEEDED(hr)) hr = WriteProperty(bag.Get(), L"DevicePath", camera.devicePath);
-    if (SUCCEEDED(hr) && !camera.optionsText.empty()) hr = WriteProperty(bag.Get(), kOptionsProperty, camera.optionsText);
+    if (SUCCEEDED(hr) && !camera.optionsText.empty())
+        hr = WriteProperty(bag.Get(), kOptionsProperty, camera.optionsText);
     if (FAILED(hr)) return Fail(error, L"cannot write the properties of " + camera.instanceName, hr);
 
     if (!camera.hasFriendlyName) {
@@ -222,10 +224,11 @@ HRESULT DeviceRegistrar::RegisterCamera(const CameraRegistration& camera, std::w
         win::UniqueRegKey key;
         LSTATUS status = ::RegOpenKeyExW(HKEY_CLASSES_ROOT,
                                          InstanceKeyPath(CLSID_VideoInputDeviceCategory, camera.instanceName).c_str(),
-                                         0, KEY_SET_VALUE, key.Put());
+                                         0, KEY_SET_VALUE, key.Receive());
         if (status == ERROR_SUCCESS) status = ::RegDeleteValueW(key.Get(), L"FriendlyName");
         if (status != ERROR_SUCCESS)
-            return Fail(error, L"cannot remove the friendly name of " + camera.instanceName, HRESULT_FROM_WIN32(status));
+            return Fail(error, L"cannot remove the friendly name of " + camera.instanceName,
+                        HRESULT_FROM_WIN32(status));
     }
     return S_OK;
 }
@@ -274,7 +277,7 @@ HRESULT DeviceRegistrar::List(std::wstring* text) {
             if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag)))) continue;
             auto read = [&](const wchar_t* name) {
                 win::Variant value;
-                value.Put()->vt = VT_BSTR;
+                value.Receive()->vt = VT_BSTR;
                 return SUCCEEDED(bag->Read(name, value.Get(), nullptr)) && value.IsBstr()
                            ? std::wstring(value.Bstr())
                            : std::wstring(L"-");

@@ -49,7 +49,8 @@ TEST(EepromTest, FactoryContentFollowsTheLayout) {
     ASSERT_LE(descriptor[0], kStringDescriptorMaxLength);
     EXPECT_EQ(kStringDescriptorType, descriptor[1]);
     std::wstring text;
-    for (int i = 2; i + 1 < descriptor[0]; i += 2) text += static_cast<wchar_t>(descriptor[i] | (descriptor[i + 1] << 8));
+    for (int i = 2; i + 1 < descriptor[0]; i += 2)
+        text += static_cast<wchar_t>(descriptor[i] | (descriptor[i + 1] << 8));
     EXPECT_EQ(std::wstring(Eeprom::kFactoryManufacturer), text);
     EXPECT_EQ(0xFF, image[kEepromStringBase + sum + descriptor[0]]) << "erased after the descriptor";
     EXPECT_EQ(0xFF, image[0xFFFF]);

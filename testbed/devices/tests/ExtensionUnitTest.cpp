@@ -19,7 +19,8 @@ using testbed_test::XuHost;
 
 namespace {
 
-const wchar_t kPath[] = L"\\\\?\\usb#vid_7b22&pid_1b13&mi_00#7&1b2c3d4e&0&0000#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global";
+const wchar_t kPath[] =
+    L"\\\\?\\usb#vid_7b22&pid_1b13&mi_00#7&1b2c3d4e&0&0000#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global";
 
 CameraPersonality MakePersonality(const std::wstring& options) {
     CameraPersonality p;
@@ -286,7 +287,8 @@ TEST(ExtensionUnitTransportTest, PropertySetBlocksAreChecked) {
     EXPECT_EQ(8u, read.id);
 
     XuPropertyBlock b = block(8, kXuBlockRead);
-    EXPECT_EQ(E_PROP_SET_UNSUPPORTED, transport.PropertySetGet(PROPSETID_VIDCAP_VIDEOPROCAMP, 8, &b, 56, &b, 56, &returned));
+    EXPECT_EQ(E_PROP_SET_UNSUPPORTED,
+              transport.PropertySetGet(PROPSETID_VIDCAP_VIDEOPROCAMP, 8, &b, 56, &b, 56, &returned));
     b = block(XU_BRIDGE_READ, kXuBlockRead);  // selector instead of selector - 1 in the block
     EXPECT_EQ(E_INVALIDARG, transport.PropertySetGet(kXuPropertySet, 8, &b, 56, &b, 56, &returned));
     b = block(8, kXuBlockWrite);  // write flags on a read
@@ -296,7 +298,8 @@ TEST(ExtensionUnitTransportTest, PropertySetBlocksAreChecked) {
     EXPECT_EQ(E_INVALIDARG, transport.PropertySetGet(kXuPropertySet, 8, &b, 56, &b, 56, &returned));
     b = block(8, kXuBlockRead);
     EXPECT_EQ(E_INVALIDARG, transport.PropertySetGet(kXuPropertySet, 8, &b, 52, &b, 56, &returned));
-    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_MORE_DATA), transport.PropertySetGet(kXuPropertySet, 8, &b, 56, &b, 24, &returned));
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_MORE_DATA),
+              transport.PropertySetGet(kXuPropertySet, 8, &b, 56, &b, 24, &returned));
     EXPECT_EQ(56u, returned);
     b = block(11, kXuBlockRead);
     EXPECT_EQ(E_PROP_ID_UNSUPPORTED, transport.PropertySetGet(kXuPropertySet, 11, &b, 56, &b, 56, &returned));

@@ -2,6 +2,7 @@
 // every channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -17,6 +18,13 @@ TEST(ToneGeneratorTest, BuffersJoinWithoutAStep) {
     split.Fill(b.data() + 2 * 333, 667);
     EXPECT_EQ(a, b);
     EXPECT_EQ(1000u, split.Position());
+
+    // Seeking past dropped buffers continues the same wave.
+    ToneGenerator seeking(44100, 2, 440.0, 0.5);
+    seeking.Seek(600);
+    std::vector<int16_t> tail(2 * 400);
+    seeking.Fill(tail.data(), 400);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), a.begin() + 2 * 600));
 }
 
 TEST(ToneGeneratorTest, FrequencyLevelAndChannels) {

@@ -44,7 +44,8 @@ TEST(VideoProcAmpModelTest, SetChecksValueAndFlags) {
     LONG value = 0, flags = 0;
     EXPECT_EQ(S_OK, model.Set(VideoProcAmp_Brightness, -64, VideoProcAmp_Flags_Manual));
     EXPECT_EQ(E_INVALIDARG, model.Set(VideoProcAmp_Brightness, 65, VideoProcAmp_Flags_Manual));
-    EXPECT_EQ(E_INVALIDARG, model.Set(VideoProcAmp_Brightness, 0, VideoProcAmp_Flags_Auto)) << "no automatic brightness";
+    EXPECT_EQ(E_INVALIDARG, model.Set(VideoProcAmp_Brightness, 0, VideoProcAmp_Flags_Auto))
+        << "no automatic brightness";
     EXPECT_EQ(E_INVALIDARG, model.Set(VideoProcAmp_Brightness, 0, 0));
     EXPECT_EQ(E_INVALIDARG, model.Set(VideoProcAmpModel::kPowerlineFrequency, -1, VideoProcAmp_Flags_Manual))
         << "an undetermined power-line frequency is refused";

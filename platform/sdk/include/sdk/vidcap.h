@@ -1,7 +1,7 @@
 // Kernel-streaming camera declarations the MinGW headers lack: IKsTopologyInfo and
 // IVideoProcAmp (the Windows SDK's vidcap.h, same IIDs and method order), plus what a camera
 // client needs from ks.h, ksmedia.h and ksproxy.h, included here in the order they need.
-// Link with `sdk` (CMake target), which brings the libraries that define the KS GUIDs.
+// Link with `sdkdecl` (CMake target), which brings the libraries that define the KS GUIDs.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,4 @@
-// UniqueRegKey: owns an open registry key and closes it once. Predefined root keys
-// (HKEY_CURRENT_USER...) are never owned: hand out only keys from RegOpenKeyEx/RegCreateKeyEx.
+// UniqueRegKey: owns an open registry key and closes it once.
 #pragma once
 #include <windows.h>
 
@@ -8,35 +7,25 @@ namespace win {
 class UniqueRegKey {
 public:
     UniqueRegKey() = default;
-    explicit UniqueRegKey(HKEY key) : m_key(key) {}
+    explicit UniqueRegKey(HKEY h) : m_h(h) {}
     ~UniqueRegKey() { Reset(); }
     UniqueRegKey(const UniqueRegKey&) = delete;
     UniqueRegKey& operator=(const UniqueRegKey&) = delete;
-    UniqueRegKey(UniqueRegKey&& other) noexcept : m_key(other.Release()) {}
-    UniqueRegKey& operator=(UniqueRegKey&& other) noexcept {
-        if (this != &other) Reset(other.Release());
-        return *this;
-    }
 
-    explicit operator bool() const { return m_key != nullptr; }
-    HKEY Get() const { return m_key; }
-    // For the out-parameter of RegOpenKeyEx and RegCreateKeyEx; closes a key held before.
-    HKEY* Put() {
+    HKEY Get() const { return m_h; }
+    explicit operator bool() const { return m_h != nullptr; }
+    // Closes what is held; the address to receive a new key.
+    HKEY* Receive() {
         Reset();
-        return &m_key;
+        return &m_h;
     }
-    HKEY Release() {
-        HKEY key = m_key;
-        m_key = nullptr;
-        return key;
-    }
-    void Reset(HKEY key = nullptr) {
-        if (m_key) ::RegCloseKey(m_key);
-        m_key = key;
+    void Reset(HKEY h = nullptr) {
+        if (m_h) ::RegCloseKey(m_h);
+        m_h = h;
     }
 
 private:
-    HKEY m_key = nullptr;
+    HKEY m_h = nullptr;
 };
 
 }  // namespace win

@@ -22,7 +22,7 @@ public:
     VARIANT* Get() { return &m_v; }
     const VARIANT* Get() const { return &m_v; }
     // Cleared, for an out-parameter; vt may be preset afterwards (IPropertyBag::Read).
-    VARIANT* Put() {
+    VARIANT* Receive() {
         ::VariantClear(&m_v);
         return &m_v;
     }

@@ -1,0 +1,4 @@
+#include "StillImageBuffer.h"
+
+BYTE g_StillImageBuffer[kStillImageBufferSize];
+CCritSec g_csStillImageBuffer;

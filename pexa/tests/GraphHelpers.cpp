@@ -1,0 +1,71 @@
+#include "GraphHelpers.h"
+
+#include <vector>
+
+namespace pexatest {
+
+ComPtr<IBaseFilter> NewDownScaler(CDownScalerFilter** ppFilter) {
+    HRESULT hr = S_OK;
+    CUnknown* pObj = CDownScalerFilter::CreateInstance(nullptr, &hr);
+    ComPtr<IBaseFilter> filter;
+    if (!pObj || FAILED(hr)) return filter;
+    pObj->NonDelegatingQueryInterface(IID_PPV_ARGS(&filter));
+    if (ppFilter) *ppFilter = static_cast<CDownScalerFilter*>(pObj);
+    return filter;
+}
+
+ComPtr<IPin> FirstPin(IBaseFilter* pFilter, PIN_DIRECTION dir) {
+    ComPtr<IEnumPins> pins;
+    ComPtr<IPin> pin;
+    if (FAILED(pFilter->EnumPins(&pins))) return pin;
+    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        PIN_DIRECTION d;
+        if (SUCCEEDED(pin->QueryDirection(&d)) && d == dir) return pin;
+    }
+    pin.Reset();
+    return pin;
+}
+
+TestGraph::TestGraph() {
+    if (SUCCEEDED(::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&m_graph))))
+        m_graph.As(&m_control);
+}
+
+TestGraph::~TestGraph() {
+    if (!m_graph) return;
+    Stop();
+    // Take every filter out, which also breaks the pins' references to each other.
+    std::vector<ComPtr<IBaseFilter>> filters;
+    ComPtr<IEnumFilters> e;
+    if (SUCCEEDED(m_graph->EnumFilters(&e))) {
+        ComPtr<IBaseFilter> f;
+        while (e->Next(1, f.ReleaseAndGetAddressOf(), nullptr) == S_OK) filters.push_back(f);
+    }
+    for (auto& f : filters) m_graph->RemoveFilter(f.Get());
+}
+
+HRESULT TestGraph::Add(IBaseFilter* pFilter, const wchar_t* pName) {
+    if (!m_graph) return E_FAIL;
+    return m_graph->AddFilter(pFilter, pName);
+}
+
+HRESULT TestGraph::Connect(IBaseFilter* from, IBaseFilter* to) {
+    ComPtr<IPin> out = FirstPin(from, PINDIR_OUTPUT);
+    ComPtr<IPin> in = FirstPin(to, PINDIR_INPUT);
+    if (!out || !in) return E_FAIL;
+    return ConnectPins(out.Get(), in.Get());
+}
+
+HRESULT TestGraph::ConnectPins(IPin* out, IPin* in) {
+    return m_graph->ConnectDirect(out, in, nullptr);
+}
+
+HRESULT TestGraph::Run() {
+    return m_control ? m_control->Run() : E_FAIL;
+}
+
+HRESULT TestGraph::Stop() {
+    return m_control ? m_control->Stop() : E_FAIL;
+}
+
+}  // namespace pexatest

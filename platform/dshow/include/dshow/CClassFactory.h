@@ -1,0 +1,28 @@
+// CClassFactory: the IClassFactory that DllGetClassObject hands out for one template entry.
+// LockServer counts towards DllCanUnloadNow. Threads: any (interlocked counts).
+#pragma once
+#include <windows.h>
+#include <unknwn.h>
+
+#include "dshow/CFactoryTemplate.h"
+
+class CClassFactory : public IClassFactory {
+public:
+    explicit CClassFactory(const CFactoryTemplate* pTemplate);
+    virtual ~CClassFactory() = default;
+    CClassFactory(const CClassFactory&) = delete;
+    CClassFactory& operator=(const CClassFactory&) = delete;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+
+    STDMETHODIMP CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** pv) override;
+    STDMETHODIMP LockServer(BOOL fLock) override;
+
+    static bool IsLocked();
+
+private:
+    LONG m_cRef = 0;
+    const CFactoryTemplate* m_pTemplate;
+};
