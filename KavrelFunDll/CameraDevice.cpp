@@ -26,7 +26,7 @@ namespace {
 // its terminating null. False when the bag has no such text or it does not fit.
 bool ReadClassIdText(IPropertyBag* bag, char (&text)[MAX_PATH]) {
     win::Variant value;
-    VARIANT* v = value.Put();
+    VARIANT* v = value.Receive();
     v->vt = VT_BSTR;
     if (FAILED(bag->Read(L"CLSID", v, nullptr)) || !value.IsBstr()) return false;
     return ::WideCharToMultiByte(CP_ACP, 0, value.Bstr(), -1, text, MAX_PATH, nullptr, nullptr) > 0;
