@@ -37,15 +37,15 @@ std::vector<uint8_t> RomBytes(testbed::CameraHardware& hw, uint16_t address, siz
 // One camera of the given personality options, fresh hardware, the library loaded.
 class CameraFixture {
 protected:
-    bool Start(const std::wstring& options) {
+    // Empty, or what went wrong.
+    std::string Start(const std::wstring& options) {
         m_scenario = std::make_unique<TestbedScenario>(L"--camera 6" + (options.empty() ? L"" : L"," + options));
         std::string why;
-        EXPECT_TRUE(m_scenario->Installed(&why)) << why;
-        if (!why.empty()) return false;
+        if (!m_scenario->Installed(&why)) return why;
         m_library = std::make_unique<LibraryCaller>();
-        EXPECT_TRUE(m_library->Ready(&why)) << why;
+        if (!m_library->Ready(&why)) return why;
         m_hardware = TestbedScenario::Hardware(kCameraIds);
-        return why.empty();
+        return std::string();
     }
     void Stop() {
         m_hardware.reset();
@@ -93,7 +93,8 @@ const AccessCase kAccessCases[] = {
 class EitherAccessMode : public CameraFixture, public ::testing::TestWithParam<AccessCase> {
 protected:
     void SetUp() override {
-        if (!Start(GetParam().options)) GTEST_SKIP() << "no camera";
+        const std::string why = Start(GetParam().options);
+        ASSERT_TRUE(why.empty()) << why;
     }
     void TearDown() override { Stop(); }
 };
@@ -226,7 +227,8 @@ TEST_P(EitherAccessMode, ManufacturerTextRoundTrip) {
 class OneCamera : public CameraFixture, public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Start(L"")) GTEST_SKIP() << "no camera";
+        const std::string why = Start(L"");
+        ASSERT_TRUE(why.empty()) << why;
     }
     void TearDown() override { Stop(); }
 };
