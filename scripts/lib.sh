@@ -7,10 +7,20 @@ WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 
+# Drive X: of the prefix, a folder of the build tree (hwsvc_detect writes its test log there).
+# Also run for a prefix made before the drive existed.
+link_test_drive() {
+  mkdir -p "$here/build/wine-drive-x"
+  ln -sfn "$here/build/wine-drive-x" "$WINEPREFIX/dosdevices/x:"
+}
+
 # The prefix: separate Pictures and Videos folders (otherwise both link to the home folder),
 # no crash dialog (a crash under Xvfb must end at once), no Mono/Gecko installer prompts.
 create_prefix() {
-  [ -f "$WINEPREFIX/.glimmora-ready" ] && return 0
+  if [ -f "$WINEPREFIX/.glimmora-ready" ]; then
+    link_test_drive
+    return 0
+  fi
   echo "set-up: creating Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"
   mkdir -p "$XDG_CONFIG_HOME"
@@ -29,7 +39,18 @@ DIRS
   WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" timeout 300 "$WINE64" wineboot --init >/dev/null 2>&1
   timeout 60 "$WINE64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   "$WINESERVER" -w
+  link_test_drive
   touch "$WINEPREFIX/.glimmora-ready"
+}
+
+# Settings added to the prefix after it was first made; each runs once per prefix.
+# Unmanaged windows: with no window manager under Xvfb, Wine otherwise waits 2 s for one each
+# time a top-level window is hidden or destroyed.
+configure_prefix() {
+  [ -f "$WINEPREFIX/.glimmora-unmanaged" ] && return 0
+  timeout 60 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.glimmora-unmanaged"
 }
 
 # Starts Xvfb on a free display when DISPLAY is unset; XVFB_PID is set when we started one.

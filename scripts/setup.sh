@@ -26,3 +26,4 @@ if ((${#missing[@]})); then
 fi
 
 create_prefix
+configure_prefix

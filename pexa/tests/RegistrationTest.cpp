@@ -40,7 +40,7 @@ DWORD RunRegsvr32(const std::wstring& args) {
 
 bool KeyExists(const wchar_t* key) {
     win::UniqueRegKey k;
-    return ::RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ, k.Receive()) == ERROR_SUCCESS;
+    return ::RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ, k.Put()) == ERROR_SUCCESS;
 }
 
 // The value's bytes, or nothing when it is missing.

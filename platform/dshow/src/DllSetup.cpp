@@ -35,13 +35,13 @@ HRESULT RegisterServer(REFCLSID clsid, const wchar_t* pszName, const wchar_t* ps
     if (FAILED(hr)) return hr;
     win::UniqueRegKey classKey;
     LSTATUS ls = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, szKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                                   classKey.Receive(), nullptr);
+                                   classKey.Put(), nullptr);
     if (ls != ERROR_SUCCESS) return HRESULT_FROM_WIN32(ls);
     hr = SetString(classKey.Get(), nullptr, pszName);
     if (FAILED(hr)) return hr;
     win::UniqueRegKey serverKey;
     ls = ::RegCreateKeyExW(classKey.Get(), L"InprocServer32", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                           nullptr, serverKey.Receive(), nullptr);
+                           nullptr, serverKey.Put(), nullptr);
     if (ls != ERROR_SUCCESS) return HRESULT_FROM_WIN32(ls);
     hr = SetString(serverKey.Get(), nullptr, pszPath);
     if (FAILED(hr)) return hr;

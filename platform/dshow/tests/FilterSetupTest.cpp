@@ -29,7 +29,7 @@ const AMOVIESETUP_FILTER kSetup = {&CLSID_SetupProbe, L"Setup Probe", MERIT_DO_N
 
 bool KeyExists(const std::wstring& key) {
     win::UniqueRegKey k;
-    return ::RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, k.Receive()) == ERROR_SUCCESS;
+    return ::RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, k.Put()) == ERROR_SUCCESS;
 }
 
 // Whether IFilterMapper2 finds the probe among YUY2-in, YUY2-out filters of at least `merit`.

@@ -1,0 +1,28 @@
+// TestbedModule: one of the test bed's COM modules (tbcamera.ax, tbaudio.ax, mura.ax) loaded
+// straight from the test program's folder, so that tests create its objects without any
+// registration in the prefix. Objects must be released before the module goes.
+#pragma once
+
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <string>
+
+namespace testbed_test {
+
+class TestbedModule {
+public:
+    explicit TestbedModule(const wchar_t* fileName);
+    ~TestbedModule();
+    TestbedModule(const TestbedModule&) = delete;
+    TestbedModule& operator=(const TestbedModule&) = delete;
+
+    bool IsLoaded() const { return m_module != nullptr; }
+    // Use with IID_PPV_ARGS.
+    HRESULT Create(REFCLSID clsid, REFIID iid, void** object) const;
+
+private:
+    HMODULE m_module = nullptr;
+};
+
+}  // namespace testbed_test
