@@ -74,9 +74,9 @@ protected:
         BYTE* p = nullptr;
         HRESULT hr = pSample->GetPointer(&p);
         if (FAILED(hr)) return hr;
-        const LONG size = m_pOwner->m_chunkBytes;
+        LONG size = m_pOwner->m_chunkBytes;
         if (m_pOwner->m_fill) {
-            m_pOwner->m_fill(m_n, p, size);
+            size = m_pOwner->m_fill(m_n, p, size);
         } else {
             const std::vector<BYTE> bytes = ChunkBytes(m_pOwner->m_stream, m_n, static_cast<size_t>(size));
             std::memcpy(p, bytes.data(), bytes.size());

@@ -1,6 +1,7 @@
 // CChunkSource: a push source for test graphs with one output pin ("Capture") of any media
-// type: it delivers Count chunks of ChunkBytes, chunk n filled by the fill function (or
-// ChunkBytes(stream, n)) and stamped [n, n + 1) x ChunkTime, then ends the stream. Its pin
+// type: it delivers Count chunks in buffers of ChunkBytes, chunk n filled by the fill function
+// (which gives its length) or with ChunkBytes(stream, n), stamped [n, n + 1) x ChunkTime, then
+// ends the stream. Its pin
 // can tell a pin category (IKsPropertySet), as a capture device's does, and optionally pace
 // the chunks in real time.
 // Threads: configure before the graph runs; the pin's worker delivers.
@@ -18,7 +19,7 @@ namespace standinstest {
 
 class CChunkSource : public CSource {
 public:
-    typedef std::function<void(int n, BYTE* p, LONG size)> Fill;
+    typedef std::function<LONG(int n, BYTE* p, LONG capacity)> Fill;
 
     static Microsoft::WRL::ComPtr<IBaseFilter> Create(const CMediaType& mt, LONG chunkBytes, REFERENCE_TIME chunkTime,
                                                       CChunkSource** ppSource);

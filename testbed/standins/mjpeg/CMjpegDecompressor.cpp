@@ -1,0 +1,190 @@
+#include "CMjpegDecompressor.h"
+
+#include <cstring>
+#include <new>
+
+#include "dshow/CTransformInputPin.h"
+#include "dshow/CTransformOutputPin.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace standins {
+
+namespace {
+
+const LONG kMaxDimension = 8192;
+
+const BITMAPINFOHEADER* Header(const CMediaType* pmt) {
+    if (*pmt->FormatType() != FORMAT_VideoInfo || !pmt->Format() || pmt->FormatLength() < sizeof(VIDEOINFOHEADER))
+        return nullptr;
+    return &reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->bmiHeader;
+}
+
+LONG RgbStride(LONG width) {
+    return (width * 3 + 3) & ~3;
+}
+
+BYTE Clamp(int v) {
+    return static_cast<BYTE>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// ITU-R BT.601 limited range, the inverse of the down scaler's conversion.
+BYTE Luma(const BYTE* bgr) {
+    return Clamp(((16829 * bgr[2] + 33039 * bgr[1] + 6416 * bgr[0]) >> 16) + 16);
+}
+
+void ToYuy2(const BYTE* bgr, LONG width, BYTE* out) {
+    for (LONG x = 0; x + 1 < width; x += 2, bgr += 6, out += 4) {
+        const int b = (bgr[0] + bgr[3]) / 2, g = (bgr[1] + bgr[4]) / 2, r = (bgr[2] + bgr[5]) / 2;
+        out[0] = Luma(bgr);
+        out[1] = Clamp(((-9714 * r - 19070 * g + 28784 * b) >> 16) + 128);
+        out[2] = Luma(bgr + 3);
+        out[3] = Clamp(((28784 * r - 24103 * g - 4681 * b) >> 16) + 128);
+    }
+}
+
+}  // namespace
+
+CUnknown* CMjpegDecompressor::CreateInstance(IUnknown* pUnkOuter, HRESULT* phr) {
+    HRESULT hr = S_OK;
+    CMjpegDecompressor* pFilter = new (std::nothrow) CMjpegDecompressor(pUnkOuter, &hr);
+    if (!pFilter) hr = E_OUTOFMEMORY;
+    if (FAILED(hr)) {
+        delete pFilter;
+        if (phr) *phr = hr;
+        return nullptr;
+    }
+    return pFilter;
+}
+
+CMjpegDecompressor::CMjpegDecompressor(IUnknown* pUnkOuter, HRESULT* phr)
+    : CTransformFilter(L"MJPEG Decompressor", pUnkOuter, CLSID_MjpegDec) {
+    *phr = ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&m_pFactory));
+}
+
+HRESULT CMjpegDecompressor::CheckInputType(const CMediaType* mtIn) {
+    const BITMAPINFOHEADER* bih = Header(mtIn);
+    if (*mtIn->Type() != MEDIATYPE_Video || !bih) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (*mtIn->Subtype() != MEDIASUBTYPE_MJPG && bih->biCompression != MAKEFOURCC('M', 'J', 'P', 'G'))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    if (bih->biWidth <= 0 || bih->biWidth > kMaxDimension || bih->biHeight == 0 || bih->biHeight < -kMaxDimension ||
+        bih->biHeight > kMaxDimension)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    return S_OK;
+}
+
+HRESULT CMjpegDecompressor::GetMediaType(int iPosition, CMediaType* pMediaType) {
+    if (!m_pInput || !m_pInput->IsConnected()) return E_UNEXPECTED;
+    if (iPosition < 0) return E_INVALIDARG;
+    const CMediaType& in = m_pInput->CurrentMediaType();
+    const VIDEOINFOHEADER& vihIn = *reinterpret_cast<const VIDEOINFOHEADER*>(in.Format());
+    const LONG width = vihIn.bmiHeader.biWidth;
+    const LONG height = vihIn.bmiHeader.biHeight < 0 ? -vihIn.bmiHeader.biHeight : vihIn.bmiHeader.biHeight;
+    // RGB24 first; YUY2 only for even widths.
+    if (iPosition > 1 || (iPosition == 1 && width % 2)) return VFW_S_NO_MORE_ITEMS;
+    const bool rgb = iPosition == 0;
+
+    pMediaType->InitMediaType();
+    pMediaType->SetType(&MEDIATYPE_Video);
+    pMediaType->SetSubtype(rgb ? &MEDIASUBTYPE_RGB24 : &MEDIASUBTYPE_YUY2);
+    pMediaType->SetFormatType(&FORMAT_VideoInfo);
+    auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(pMediaType->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
+    if (!vih) return E_OUTOFMEMORY;
+    vih->AvgTimePerFrame = vihIn.AvgTimePerFrame;
+    BITMAPINFOHEADER& bih = vih->bmiHeader;
+    bih.biSize = sizeof(bih);
+    bih.biWidth = width;
+    bih.biHeight = height;
+    bih.biPlanes = 1;
+    bih.biBitCount = rgb ? 24 : 16;
+    bih.biCompression = rgb ? BI_RGB : MAKEFOURCC('Y', 'U', 'Y', '2');
+    bih.biSizeImage = static_cast<DWORD>((rgb ? RgbStride(width) : width * 2) * height);
+    vih->dwBitRate = static_cast<DWORD>(vihIn.AvgTimePerFrame > 0 ? bih.biSizeImage * 8ll * 10000000 / vihIn.AvgTimePerFrame : 0);
+    pMediaType->SetSampleSize(bih.biSizeImage);
+    pMediaType->SetTemporalCompression(FALSE);
+    return S_OK;
+}
+
+HRESULT CMjpegDecompressor::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) {
+    const BITMAPINFOHEADER* in = Header(mtIn);
+    const BITMAPINFOHEADER* out = Header(mtOut);
+    if (!in || !out || *mtOut->Type() != MEDIATYPE_Video) return VFW_E_TYPE_NOT_ACCEPTED;
+    const LONG height = in->biHeight < 0 ? -in->biHeight : in->biHeight;
+    const bool rgb = *mtOut->Subtype() == MEDIASUBTYPE_RGB24 && out->biBitCount == 24 && out->biCompression == BI_RGB;
+    const bool yuy2 = *mtOut->Subtype() == MEDIASUBTYPE_YUY2 && in->biWidth % 2 == 0;
+    if (!rgb && !yuy2) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (out->biWidth != in->biWidth || (out->biHeight != height && out->biHeight != -height)) return VFW_E_TYPE_NOT_ACCEPTED;
+    return S_OK;
+}
+
+HRESULT CMjpegDecompressor::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProperties) {
+    if (!m_pOutput || !m_pOutput->IsConnected()) return E_UNEXPECTED;
+    const BITMAPINFOHEADER* bih = Header(&m_pOutput->CurrentMediaType());
+    if (!bih) return E_UNEXPECTED;
+    const LONG height = bih->biHeight < 0 ? -bih->biHeight : bih->biHeight;
+    const LONG size = bih->biBitCount == 24 ? RgbStride(bih->biWidth) * height : bih->biWidth * 2 * height;
+    pProperties->cBuffers = 1;
+    pProperties->cbBuffer = size;
+    if (pProperties->cbAlign <= 0) pProperties->cbAlign = 1;
+    ALLOCATOR_PROPERTIES actual = {};
+    HRESULT hr = pAlloc->SetProperties(pProperties, &actual);
+    if (FAILED(hr)) return hr;
+    return actual.cBuffers < 1 || actual.cbBuffer < size ? E_FAIL : S_OK;
+}
+
+bool CMjpegDecompressor::Decode(const BYTE* pData, LONG length, LONG width, LONG height) {
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICFormatConverter> converter;
+    UINT w = 0, h = 0;
+    HRESULT hr = m_pFactory->CreateStream(&stream);
+    if (SUCCEEDED(hr)) hr = stream->InitializeFromMemory(const_cast<BYTE*>(pData), static_cast<DWORD>(length));
+    if (SUCCEEDED(hr)) hr = m_pFactory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
+    if (SUCCEEDED(hr)) hr = decoder->GetFrame(0, &frame);
+    if (SUCCEEDED(hr)) hr = frame->GetSize(&w, &h);
+    if (FAILED(hr) || w != static_cast<UINT>(width) || h != static_cast<UINT>(height)) return false;
+    if (SUCCEEDED(hr)) hr = m_pFactory->CreateFormatConverter(&converter);
+    if (SUCCEEDED(hr))
+        hr = converter->Initialize(frame.Get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                   WICBitmapPaletteTypeCustom);
+    const UINT stride = static_cast<UINT>(width) * 3;
+    try {
+        m_bgr.resize(static_cast<size_t>(stride) * static_cast<size_t>(height));
+    } catch (...) {
+        return false;
+    }
+    if (SUCCEEDED(hr)) hr = converter->CopyPixels(nullptr, stride, static_cast<UINT>(m_bgr.size()), m_bgr.data());
+    return SUCCEEDED(hr);
+}
+
+HRESULT CMjpegDecompressor::Transform(IMediaSample* pIn, IMediaSample* pOut) {
+    const BITMAPINFOHEADER& out = *Header(&m_pOutput->CurrentMediaType());
+    const LONG width = out.biWidth;
+    const LONG height = out.biHeight < 0 ? -out.biHeight : out.biHeight;
+    BYTE* pData = nullptr;
+    BYTE* pDest = nullptr;
+    if (FAILED(pIn->GetPointer(&pData)) || FAILED(pOut->GetPointer(&pDest))) return S_FALSE;
+    const LONG length = pIn->GetActualDataLength();
+    if (length <= 0 || !Decode(pData, length, width, height)) return S_FALSE;  // a damaged frame is dropped
+
+    const bool rgb = out.biBitCount == 24;
+    const LONG stride = rgb ? RgbStride(width) : width * 2;
+    if (pOut->GetSize() < stride * height) return S_FALSE;
+    for (LONG y = 0; y < height; ++y) {
+        const BYTE* src = m_bgr.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+        // RGB24 of positive height is bottom-up; YUY2 is always top-down.
+        BYTE* dst = pDest + static_cast<size_t>(rgb && out.biHeight > 0 ? height - 1 - y : y) * static_cast<size_t>(stride);
+        if (rgb) {
+            std::memcpy(dst, src, static_cast<size_t>(width) * 3);
+            std::memset(dst + width * 3, 0, static_cast<size_t>(stride - width * 3));
+        } else {
+            ToYuy2(src, width, dst);
+        }
+    }
+    pOut->SetActualDataLength(stride * height);
+    pOut->SetSyncPoint(TRUE);
+    return S_OK;
+}
+
+}  // namespace standins
