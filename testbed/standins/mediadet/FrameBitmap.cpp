@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ColourConversion.h"
+
 namespace standins {
 
 namespace {
@@ -14,21 +16,6 @@ const LONG kMaxDimension = 32767;
 
 uint64_t DibStride(LONG width) {
     return (static_cast<uint64_t>(width) * 3 + 3) & ~static_cast<uint64_t>(3);
-}
-
-BYTE Clamp(int v) {
-    return static_cast<BYTE>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
-// One pixel of a YUY2 line as B, G, R.
-void Yuy2Pixel(const BYTE* line, LONG x, BYTE* bgr) {
-    const BYTE* pair = line + (x / 2) * 4;
-    const int c = (static_cast<int>(x & 1 ? pair[2] : pair[0]) - 16) * 76284;
-    const int d = static_cast<int>(pair[1]) - 128;
-    const int e = static_cast<int>(pair[3]) - 128;
-    bgr[0] = Clamp((c + 132252 * d) >> 16);
-    bgr[1] = Clamp((c - 53281 * e - 25624 * d) >> 16);
-    bgr[2] = Clamp((c + 104595 * e) >> 16);
 }
 
 }  // namespace
@@ -82,7 +69,7 @@ HRESULT FillDib(const BITMAPINFOHEADER& source, const std::vector<BYTE>& frame, 
         for (LONG x = 0; x < width; ++x) {
             const LONG sx = static_cast<LONG>(static_cast<int64_t>(x) * w0 / width);
             if (yuy2)
-                Yuy2Pixel(line, sx, row + x * 3);
+                Yuy2PixelToBgr(line, sx, row + x * 3);
             else
                 std::memcpy(row + x * 3, line + static_cast<uint64_t>(sx) * bytes, 3);
         }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "ColourConversion.h"
 #include "dshow/CTransformInputPin.h"
 #include "dshow/CTransformOutputPin.h"
 
@@ -22,25 +23,6 @@ const BITMAPINFOHEADER* Header(const CMediaType* pmt) {
 
 LONG RgbStride(LONG width) {
     return (width * 3 + 3) & ~3;
-}
-
-BYTE Clamp(int v) {
-    return static_cast<BYTE>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
-// ITU-R BT.601 limited range, the inverse of the down scaler's conversion.
-BYTE Luma(const BYTE* bgr) {
-    return Clamp(((16829 * bgr[2] + 33039 * bgr[1] + 6416 * bgr[0]) >> 16) + 16);
-}
-
-void ToYuy2(const BYTE* bgr, LONG width, BYTE* out) {
-    for (LONG x = 0; x + 1 < width; x += 2, bgr += 6, out += 4) {
-        const int b = (bgr[0] + bgr[3]) / 2, g = (bgr[1] + bgr[4]) / 2, r = (bgr[2] + bgr[5]) / 2;
-        out[0] = Luma(bgr);
-        out[1] = Clamp(((-9714 * r - 19070 * g + 28784 * b) >> 16) + 128);
-        out[2] = Luma(bgr + 3);
-        out[3] = Clamp(((28784 * r - 24103 * g - 4681 * b) >> 16) + 128);
-    }
 }
 
 }  // namespace
@@ -179,7 +161,7 @@ HRESULT CMjpegDecompressor::Transform(IMediaSample* pIn, IMediaSample* pOut) {
             std::memcpy(dst, src, static_cast<size_t>(width) * 3);
             std::memset(dst + width * 3, 0, static_cast<size_t>(stride - width * 3));
         } else {
-            ToYuy2(src, width, dst);
+            BgrLineToYuy2(src, width, dst);
         }
     }
     pOut->SetActualDataLength(stride * height);
