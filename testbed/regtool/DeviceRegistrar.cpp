@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "StandinRegistrar.h"
 #include "TestbedIds.h"
 
 using Microsoft::WRL::ComPtr;
@@ -20,6 +21,7 @@ namespace testbed {
 const wchar_t* const DeviceRegistrar::kCameraModule = L"tbcamera.ax";
 const wchar_t* const DeviceRegistrar::kAudioModule = L"tbaudio.ax";
 const wchar_t* const DeviceRegistrar::kPauseAudioModule = L"mura.ax";
+const wchar_t* const DeviceRegistrar::kStandinsModule = standins::StandinRegistrar::kModuleName;
 
 namespace {
 
@@ -137,7 +139,9 @@ HRESULT DeviceRegistrar::Install(const Scenario& scenario, std::wstring* error) 
         hr = RegisterMicrophone(error);
         if (FAILED(hr)) return hr;
     }
-    return S_OK;
+    standins::StandinRegistrar standinRegistrar(m_moduleFolder + kStandinsModule);
+    if (scenario.standins) return standinRegistrar.Install(scenario.vmr9, error);
+    return standins::StandinRegistrar::Installed() ? standinRegistrar.Uninstall(error) : S_OK;
 }
 
 HRESULT DeviceRegistrar::Uninstall(std::wstring* error) {
@@ -147,7 +151,8 @@ HRESULT DeviceRegistrar::Uninstall(std::wstring* error) {
         hr = UnregisterClass(entry);
         if (FAILED(hr)) return Fail(error, L"cannot remove class " + GuidText(*entry.clsid), hr);
     }
-    return S_OK;
+    if (!standins::StandinRegistrar::Installed()) return S_OK;
+    return standins::StandinRegistrar(m_moduleFolder + kStandinsModule).Uninstall(error);
 }
 
 HRESULT DeviceRegistrar::RemoveDevices(std::wstring* error) {

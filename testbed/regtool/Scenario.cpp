@@ -125,10 +125,18 @@ bool Scenario::Parse(const std::vector<std::wstring>& args, Scenario* scenario, 
             parsed.audio = false;
         } else if (arg == L"--no-pause-audio") {
             parsed.pauseAudio = false;
+        } else if (arg == L"--no-standins") {
+            parsed.standins = false;
+        } else if (arg == L"--vmr9") {
+            parsed.vmr9 = true;
         } else {
             if (error) *error = L"unknown option \"" + arg + L"\"";
             return false;
         }
+    }
+    if (parsed.vmr9 && !parsed.standins) {
+        if (error) *error = L"--vmr9 applies to the stand-ins, which --no-standins leaves out";
+        return false;
     }
     if (noCamera && !parsed.cameras.empty()) {
         if (error) *error = L"--no-camera and --camera contradict each other";

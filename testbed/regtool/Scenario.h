@@ -5,6 +5,8 @@
 //   --no-camera       no camera at all (the default is one camera, "4")
 //   --no-audio        no audio input device
 //   --no-pause-audio  the pause-audio filter is not registered
+//   --no-standins     Wine's own platform pieces instead of the stand-ins (tbstandins.dll)
+//   --vmr9            the stand-ins leave VMR-9 available (it draws nothing under Xvfb)
 //
 // SPEC is ID[,OPTION]... with ID one of 1 to 6 (that entry of the supported-camera list),
 // u1 to u3 (that entry of the unsupported list) or VID_xxxx&PID_yyyy (any USB ids, any case).
@@ -52,6 +54,8 @@ struct Scenario {
     std::vector<CameraSpec> cameras;
     bool audio = true;
     bool pauseAudio = true;
+    bool standins = true;
+    bool vmr9 = false;
 
     // The install options (everything after the command); false with a message on bad input.
     static bool Parse(const std::vector<std::wstring>& args, Scenario* scenario, std::wstring* error);

@@ -18,9 +18,10 @@ namespace {
 
 const char kUsage[] =
     "usage: testbed_register COMMAND [OPTIONS]\n"
-    "  install [--camera SPEC]... [--no-camera] [--no-audio] [--no-pause-audio]\n"
-    "          replace the test bed devices with this scenario (default: camera 4, audio, pause audio)\n"
-    "  uninstall       remove every test bed device and class\n"
+    "  install [--camera SPEC]... [--no-camera] [--no-audio] [--no-pause-audio] [--no-standins] [--vmr9]\n"
+    "          replace the test bed devices with this scenario (default: camera 4, audio, pause audio,\n"
+    "          the platform stand-ins with VMR-9 unavailable)\n"
+    "  uninstall       remove every test bed device and class, and the stand-ins\n"
     "  list            show the video and audio input devices in enumeration order\n"
     "  reset-hardware  forget the simulated cameras' registers, EEPROM and picture settings\n"
     "SPEC: ID[,OPTION]...  ID: 1..6 | u1..u3 | VID_xxxx&PID_yyyy\n"

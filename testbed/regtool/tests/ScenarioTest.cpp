@@ -29,11 +29,19 @@ TEST(ScenarioTest, DefaultIsOneCameraWithAudioAndPauseAudio) {
     EXPECT_EQ(std::wstring(glimmora::kSupportedCameras[3].idText), scenario.cameras[0].idText);
     EXPECT_TRUE(scenario.audio);
     EXPECT_TRUE(scenario.pauseAudio);
+    EXPECT_TRUE(scenario.standins);
+    EXPECT_FALSE(scenario.vmr9);
 
-    Scenario bare = ParseOk({L"--no-camera", L"--no-audio", L"--no-pause-audio"});
+    Scenario bare = ParseOk({L"--no-camera", L"--no-audio", L"--no-pause-audio", L"--no-standins"});
     EXPECT_TRUE(bare.cameras.empty());
     EXPECT_FALSE(bare.audio);
     EXPECT_FALSE(bare.pauseAudio);
+    EXPECT_FALSE(bare.standins);
+    EXPECT_TRUE(ParseOk({L"--vmr9"}).vmr9);
+
+    Scenario contradiction;
+    std::wstring error;
+    EXPECT_FALSE(Scenario::Parse({L"--vmr9", L"--no-standins"}, &contradiction, &error));
 }
 
 TEST(ScenarioTest, CameraSpecs) {

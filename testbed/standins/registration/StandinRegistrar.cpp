@@ -126,6 +126,14 @@ bool StandinRegistrar::Installed() {
 HRESULT StandinRegistrar::Install(bool keepVmr9, std::wstring* error) {
     if (::GetFileAttributesW(m_modulePath.c_str()) == INVALID_FILE_ATTRIBUTES)
         return Fail(error, L"missing component " + m_modulePath, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    const std::wstring vmr9Server = ClassKey(CLSID_VideoMixingRenderer9) + L"\\InprocServer32";
+    win::UniqueRegKey vmr9;
+    if (keepVmr9 && ::RegOpenKeyExW(HKEY_CLASSES_ROOT, vmr9Server.c_str(), 0, KEY_READ, vmr9.Put()) != ERROR_SUCCESS) {
+        // An earlier install took it away: quartz.dll registers it again (before our classes
+        // take over its default renderer).
+        HRESULT hr = RegisterWineModule(L"quartz.dll");
+        if (FAILED(hr)) return Fail(error, L"cannot make VMR-9 available again", hr);
+    }
     for (const ServedClass& entry : kServed) {
         HRESULT hr = ServeClass(entry, m_modulePath);
         if (FAILED(hr)) return Fail(error, L"cannot register class " + ClassKey(*entry.clsid), hr);
@@ -135,7 +143,7 @@ HRESULT StandinRegistrar::Install(bool keepVmr9, std::wstring* error) {
     if (!keepVmr9) {
         // Without a server the class cannot be created, and the application falls back to the
         // default renderer, which draws.
-        LSTATUS status = ::RegDeleteTreeW(HKEY_CLASSES_ROOT, (ClassKey(CLSID_VideoMixingRenderer9) + L"\\InprocServer32").c_str());
+        LSTATUS status = ::RegDeleteTreeW(HKEY_CLASSES_ROOT, vmr9Server.c_str());
         if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
             return Fail(error, L"cannot make VMR-9 unavailable", HRESULT_FROM_WIN32(status));
     }
