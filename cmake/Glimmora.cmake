@@ -15,17 +15,24 @@ function(glimmora_add_gtest target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(props TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_LOCKS)
-    list(JOIN ARG_LOCKS "\;" locks)
-    list(APPEND props RESOURCE_LOCK "${locks}")
-  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${target}."
-    PROPERTIES ${props})
+    TEST_LIST ${target}_TESTS
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LOCKS)
+    # gtest_discover_tests loses the separators of a list-valued property (two locks would
+    # become a lock and a stray word), so the locks are set by a script of ours that CTest
+    # runs after the discovery script has listed the tests.
+    set(lock_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_locks.cmake")
+    file(WRITE "${lock_script}"
+      "if(DEFINED ${target}_TESTS)\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES RESOURCE_LOCK \"${ARG_LOCKS}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${lock_script}")
+  endif()
 endfunction()
 
 # glimmora_add_bench(<target> SOURCES ... [LIBS ...])

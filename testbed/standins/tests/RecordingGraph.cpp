@@ -53,11 +53,8 @@ HRESULT RecordingGraph::Build(Objects objects, IBaseFilter* camera, IBaseFilter*
     hr = graph->AddFilter(camera, L"Cap");
     if (SUCCEEDED(hr) && audio) hr = graph->AddFilter(audio, L"Audio Capture");
     if (FAILED(hr)) return fail("capture filters", hr);
-    if (objects == Objects::ThroughCom)
-        hr = ::CoCreateInstance(CLSID_DownScaler, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&scaler));
-    else
-        scaler = pexatest::NewDownScaler(nullptr);
-    if (FAILED(hr) || !scaler) return fail("down scaler", FAILED(hr) ? hr : E_FAIL);
+    scaler = pexatest::NewDownScaler(nullptr);
+    if (!scaler) return fail("down scaler", E_FAIL);
     scaler.As(&downScaler);
     if (width && FAILED(hr = AskFormat(builder.Get(), camera, width, height))) return fail("format", hr);
 

@@ -3,7 +3,8 @@
 // SetOutputFileName; the audio capture pin to the pause-audio filter (when there is one), to a
 // second Smart Tee, rendered into the mux; audio as master stream, the compatibility index,
 // no interleaving; the first tee's preview output to a renderer. The stand-ins come from COM
-// (as the application gets them, registered) or straight from our classes.
+// (as the application gets them, registered) or straight from our classes; the down scaler
+// always straight from the filter's code (its registration is not what is tested here).
 #pragma once
 #include <windows.h>
 #include <dshow.h>
