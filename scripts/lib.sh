@@ -79,8 +79,30 @@ start_wineserver() {
   timeout 120 "$WINE64" wineboot >/dev/null 2>&1 </dev/null
 }
 
+# Drive L: of the prefix, a small tmpfs (8 MiB) for tests of a full disk. Mounting needs root
+# or password-less sudo; without them drive L: is missing and those tests are skipped.
+LOWDISK_MOUNTED=
+mount_low_disk() {
+  local dir=$here/build/lowdisk
+  mkdir -p "$dir"
+  if ! mountpoint -q "$dir"; then
+    local sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo -n)
+    "${sudo_cmd[@]}" mount -t tmpfs -o size=8m,mode=0777 glimmora-lowdisk "$dir" >/dev/null 2>&1 || return 0
+    LOWDISK_MOUNTED=1
+  fi
+  ln -sfn "$dir" "$WINEPREFIX/dosdevices/l:"
+}
+
 stop_runtime() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
+  if [ -n "$LOWDISK_MOUNTED" ]; then
+    local sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo -n)
+    "${sudo_cmd[@]}" umount "$here/build/lowdisk" >/dev/null 2>&1 || true
+    rm -f "$WINEPREFIX/dosdevices/l:"
+    LOWDISK_MOUNTED=
+  fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" >/dev/null 2>&1 || true
     wait "$XVFB_PID" 2>/dev/null || true

@@ -11,6 +11,7 @@ build i686 || exit 1
 trap stop_runtime EXIT
 start_display || exit 1
 start_wineserver
+mount_low_disk
 # The test bed's default devices (docs/testbed-devices.md); tests that change them put them back.
 "$here/cmake/wine-run.sh" "$here/build/x86_64/bin/testbed_register.exe" install >/dev/null 2>&1 ||
   echo "test: the test bed devices could not be installed" >&2

@@ -95,29 +95,34 @@ void CFileWriter::CloseFile() {
     m_bStreamDirty = false;
 }
 
-void CFileWriter::ReportFailure(HRESULT hr) {
-    if (m_bFailureSent) return;
+bool CFileWriter::FirstFailureLocked() {
+    if (m_bFailureSent) return false;
     m_bFailureSent = true;
-    NotifyEvent(EC_ERRORABORT, hr, 0);
+    return true;
 }
 
 HRESULT CFileWriter::WriteAt(uint64_t offset, const void* pData, ULONG cb, ULONG* pcbWritten, bool bStream) {
     *pcbWritten = 0;
-    CAutoLock lock(&m_csFile);
-    if (!m_hFile) return E_UNEXPECTED;
-    if (bStream) m_bStreamDirty = true;
-    LARGE_INTEGER pos;
-    pos.QuadPart = static_cast<LONGLONG>(offset);
-    DWORD written = 0;
     HRESULT hr = S_OK;
-    if (!::SetFilePointerEx(m_hFile.Get(), pos, nullptr, FILE_BEGIN))
-        hr = WriteFailure(::GetLastError());
-    else if (!::WriteFile(m_hFile.Get(), pData, cb, &written, nullptr))
-        hr = WriteFailure(::GetLastError());
-    else if (written != cb)
-        hr = STG_E_MEDIUMFULL;
-    *pcbWritten = written;
-    if (FAILED(hr)) ReportFailure(hr);
+    bool report = false;
+    {
+        CAutoLock lock(&m_csFile);
+        if (!m_hFile) return E_UNEXPECTED;
+        if (bStream) m_bStreamDirty = true;
+        LARGE_INTEGER pos;
+        pos.QuadPart = static_cast<LONGLONG>(offset);
+        DWORD written = 0;
+        if (!::SetFilePointerEx(m_hFile.Get(), pos, nullptr, FILE_BEGIN))
+            hr = WriteFailure(::GetLastError());
+        else if (!::WriteFile(m_hFile.Get(), pData, cb, &written, nullptr))
+            hr = WriteFailure(::GetLastError());
+        else if (written != cb)
+            hr = STG_E_MEDIUMFULL;
+        *pcbWritten = written;
+        report = FAILED(hr) && FirstFailureLocked();
+    }
+    // Outside the file lock: the graph may act on the event at once.
+    if (report) NotifyEvent(EC_ERRORABORT, hr, 0);
     return hr;
 }
 
@@ -135,17 +140,21 @@ HRESULT CFileWriter::ReadAt(uint64_t offset, void* pData, ULONG cb, ULONG* pcbRe
 }
 
 HRESULT CFileWriter::SetFileSize(uint64_t size) {
-    CAutoLock lock(&m_csFile);
-    if (!m_hFile) return E_UNEXPECTED;
-    m_bStreamDirty = true;
-    LARGE_INTEGER pos;
-    pos.QuadPart = static_cast<LONGLONG>(size);
-    if (!::SetFilePointerEx(m_hFile.Get(), pos, nullptr, FILE_BEGIN) || !::SetEndOfFile(m_hFile.Get())) {
-        const HRESULT hr = WriteFailure(::GetLastError());
-        ReportFailure(hr);
-        return hr;
+    HRESULT hr = S_OK;
+    bool report = false;
+    {
+        CAutoLock lock(&m_csFile);
+        if (!m_hFile) return E_UNEXPECTED;
+        m_bStreamDirty = true;
+        LARGE_INTEGER pos;
+        pos.QuadPart = static_cast<LONGLONG>(size);
+        if (!::SetFilePointerEx(m_hFile.Get(), pos, nullptr, FILE_BEGIN) || !::SetEndOfFile(m_hFile.Get())) {
+            hr = WriteFailure(::GetLastError());
+            report = FirstFailureLocked();
+        }
     }
-    return S_OK;
+    if (report) NotifyEvent(EC_ERRORABORT, hr, 0);
+    return hr;
 }
 
 HRESULT CFileWriter::FileSize(uint64_t* pSize) {

@@ -70,7 +70,8 @@ private:
     explicit CFileWriter(IUnknown* pUnkOuter, HRESULT* phr);
     HRESULT OpenFile();
     void CloseFile();
-    void ReportFailure(HRESULT hr);
+    // True the first time in a run (EC_ERRORABORT goes out once); under m_csFile.
+    bool FirstFailureLocked();
 
     CCritSec m_csFilter;
     CCritSec m_csFile;

@@ -320,3 +320,63 @@ TEST(MuxWriterGraphTest, AnInputPinAppearsForEachConnectedOne) {
     const CMediaType pcm = PcmType(44100, 16, 1);
     EXPECT_EQ(S_OK, Pin(rig.mux.Get(), L"Input 02")->QueryAccept(&pcm));
 }
+
+// A full disk (drive L:, a small tmpfs of scripts/test.sh): the writer reports EC_ERRORABORT
+// with STG_E_MEDIUMFULL, and what was written is a complete file other players read.
+TEST(MuxWriterGraphTest, AFullDiskStopsTheWriterWithAnErrorEventAndLeavesAReadableFile) {
+    win::ComInit com;
+    ULARGE_INTEGER available = {}, total = {}, free = {};
+    if (!::GetDiskFreeSpaceExW(L"L:\\", &available, &total, &free) || total.QuadPart > 64ull << 20)
+        GTEST_SKIP() << "no small drive L: (scripts/test.sh mounts one where it may)";
+    const std::wstring path = L"L:\\full.avi";
+    ::DeleteFileW(path.c_str());
+    {
+        MuxRig rig(path);
+        ASSERT_HRESULT_SUCCEEDED(rig.ConnectMux());
+        ASSERT_HRESULT_SUCCEEDED(rig.AddSource(VideoType(MEDIASUBTYPE_YUY2, 666666), kFrameBytes, 666666, 100000, 0));
+        ASSERT_HRESULT_SUCCEEDED(rig.AddSource(PcmType(44100, 16, 1), kAudioBytes, 500000, 100000, 1));
+        rig.Configure(1, TRUE);
+        ComPtr<IMediaEvent> events;
+        ASSERT_HRESULT_SUCCEEDED(
+            rig.graph.Graph()->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(events.GetAddressOf())));
+        ASSERT_HRESULT_SUCCEEDED(rig.graph.Run());
+        long code = 0;
+        LONG_PTR param1 = 0, param2 = 0;
+        bool aborted = false;
+        // Wine's GetEvent gives up at once when the queue is empty: poll.
+        for (const ULONGLONG deadline = ::GetTickCount64() + 30000; !aborted && ::GetTickCount64() < deadline;) {
+            if (events->GetEvent(&code, &param1, &param2, 100) != S_OK) {
+                ::Sleep(20);
+                continue;
+            }
+            aborted = code == EC_ERRORABORT;
+            if (aborted) {
+                EXPECT_EQ(STG_E_MEDIUMFULL, static_cast<HRESULT>(param1));
+            }
+            events->FreeEventParams(code, param1, param2);
+        }
+        EXPECT_TRUE(aborted) << "no error event";
+        ASSERT_HRESULT_SUCCEEDED(rig.graph.Stop());
+    }
+
+    avi::AviReader reader;
+    ComPtr<IStream> file = OpenForReading(path);
+    ASSERT_TRUE(file);
+    ASSERT_HRESULT_SUCCEEDED(reader.Open(file.Get()));
+    const size_t frames = reader.Stream(0).chunks.size();
+    EXPECT_GT(frames, 10u);
+    EXPECT_EQ(frames, reader.Stream(0).header.dwLength);
+    STATSTG stat = {};
+    file->Stat(&stat, STATFLAG_NONAME);
+    EXPECT_LE(stat.cbSize.QuadPart, total.QuadPart);
+    std::vector<BYTE> data;
+    ASSERT_HRESULT_SUCCEEDED(reader.ReadChunk(0, frames - 1, &data));
+    EXPECT_TRUE(data == ChunkBytes(0, static_cast<int>(frames - 1), kFrameBytes)) << "the last frame kept";
+    file.Reset();
+
+    Playback played = PlayWithWineSplitter(path);
+    ASSERT_HRESULT_SUCCEEDED(played.hr);
+    ASSERT_EQ(2u, played.streams.size());
+    EXPECT_EQ(frames, played.streams[0].samples.size());
+    ::DeleteFileW(path.c_str());
+}
