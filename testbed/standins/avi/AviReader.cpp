@@ -3,6 +3,7 @@
 #include <vfwmsgs.h>
 
 #include <algorithm>
+#include <new>
 
 namespace avi {
 
@@ -35,6 +36,14 @@ HRESULT AviReader::ReadAt(uint64_t offset, void* pData, size_t size) {
 }
 
 HRESULT AviReader::Open(IStream* pStream) {
+    try {
+        return DoOpen(pStream);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT AviReader::DoOpen(IStream* pStream) {
     m_pStream = pStream;
     STATSTG stat = {};
     HRESULT hr = pStream->Stat(&stat, STATFLAG_NONAME);

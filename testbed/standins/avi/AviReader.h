@@ -4,7 +4,7 @@
 // against its parent chunk and the file: a truncated or damaged file fails Open with
 // VFW_E_INVALID_FILE_FORMAT, and nothing is ever read outside the file's chunks.
 //
-// Threads: one caller at a time.
+// Threads: one caller at a time. No exception leaves it (E_OUTOFMEMORY instead).
 #pragma once
 #include <windows.h>
 #include <objidl.h>
@@ -51,6 +51,7 @@ public:
     HRESULT ReadChunk(size_t stream, size_t index, std::vector<BYTE>* pData);
 
 private:
+    HRESULT DoOpen(IStream* pStream);
     HRESULT ReadAt(uint64_t offset, void* pData, size_t size);
     HRESULT ParseHeaderList(uint64_t begin, uint64_t end);
     HRESULT ParseStreamList(uint64_t begin, uint64_t end);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace avi {
@@ -134,6 +135,14 @@ uint64_t AviWriter::ClosingBytes(unsigned extraStream) const {
 }
 
 HRESULT AviWriter::WriteChunk(unsigned stream, const BYTE* pData, uint32_t size, bool keyFrame, const ChunkTimes& times) {
+    try {
+        return DoWriteChunk(stream, pData, size, keyFrame, times);
+    } catch (const std::bad_alloc&) {
+        return m_failure = E_OUTOFMEMORY;
+    }
+}
+
+HRESULT AviWriter::DoWriteChunk(unsigned stream, const BYTE* pData, uint32_t size, bool keyFrame, const ChunkTimes& times) {
     if (stream >= m_specs.size()) return E_INVALIDARG;
     if (FAILED(m_failure)) return m_failure;
     HRESULT hr = S_OK;
@@ -347,6 +356,14 @@ HRESULT AviWriter::PatchHeaders() {
 }
 
 HRESULT AviWriter::Finish() {
+    try {
+        return DoFinish();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT AviWriter::DoFinish() {
     HRESULT hr = S_OK;
     if (!m_bStarted) {
         hr = Begin();

@@ -11,7 +11,8 @@
 // any more; Finish then gives back the last chunks until the indexes fit, so the part written
 // stays a complete, readable file.
 //
-// Threads: one caller at a time (the mux serialises its streams).
+// Threads: one caller at a time (the mux serialises its streams). No exception leaves it: running
+// out of memory fails the call with E_OUTOFMEMORY.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
@@ -78,6 +79,8 @@ private:
         std::vector<SuperIndexEntry> superIndex;
     };
 
+    HRESULT DoWriteChunk(unsigned stream, const BYTE* pData, uint32_t size, bool keyFrame, const ChunkTimes& times);
+    HRESULT DoFinish();
     HRESULT WriteAt(uint64_t offset, const void* pData, size_t size);
     HRESULT Begin();
     HRESULT CloseRiff();

@@ -94,9 +94,9 @@ STDMETHODIMP CAviMux::Stop() {
 }
 
 HRESULT CAviMux::StartFile() {
-    std::vector<avi::StreamSpec> specs;
-    int stream = 0;
     try {
+        std::vector<avi::StreamSpec> specs;
+        int stream = 0;
         for (const auto& pin : m_inputs) {
             if (!pin->IsConnected()) {
                 pin->SetStream(-1);
@@ -105,15 +105,15 @@ HRESULT CAviMux::StartFile() {
             specs.push_back(pin->Spec());
             pin->SetStream(stream++);
         }
-    } catch (...) {
+        CAutoLock lock(&m_csWrite);
+        m_pWriter.reset();
+        if (!m_pOutput->Stream()) return S_OK;  // nowhere to write: samples are taken and dropped
+        const int master = m_masterStream >= 0 && m_masterStream < stream ? static_cast<int>(m_masterStream) : -1;
+        m_pWriter.reset(new avi::AviWriter(m_pOutput->Stream(), std::move(specs), m_bCompatibilityIndex != FALSE, master));
+        return S_OK;
+    } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    CAutoLock lock(&m_csWrite);
-    m_pWriter.reset();
-    if (!m_pOutput->Stream()) return S_OK;  // nowhere to write: samples are taken and dropped
-    const int master = m_masterStream >= 0 && m_masterStream < stream ? static_cast<int>(m_masterStream) : -1;
-    m_pWriter.reset(new (std::nothrow) avi::AviWriter(m_pOutput->Stream(), std::move(specs), m_bCompatibilityIndex != FALSE, master));
-    return m_pWriter ? S_OK : E_OUTOFMEMORY;
 }
 
 bool CAviMux::FinishFile() {
