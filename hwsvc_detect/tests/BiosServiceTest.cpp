@@ -53,22 +53,7 @@ const CallCase kCases[] = {
     {"unreadableTableEntry", L"9610", L"0236", L"9610-0236", L"AX=12345", -2, 0, 0, 0, 0, 1, 0x9610, 0x0236},
 };
 
-class CallBiosServiceTest : public RunningDriverTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        RunningDriverTest::SetUp();
-        if (HasFatalFailure()) return;
-        m_device.Reset(::CreateFileW(L"\\\\.\\hwsvc", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                     nullptr));
-        ASSERT_TRUE(m_device) << ::GetLastError();
-    }
-    void TearDown() override {
-        m_device.Reset();
-        RunningDriverTest::TearDown();
-    }
-
-    win::UniqueHandle m_device;
-};
+class CallBiosServiceTest : public OpenDeviceTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CallBiosServiceTest, Cases) {
     const bool wow64 = GetParam();

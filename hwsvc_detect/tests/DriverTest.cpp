@@ -15,22 +15,7 @@ namespace {
 
 const unsigned char kFill = 0xA5;
 
-class DriverTest : public RunningDriverTest {
-protected:
-    void SetUp() override {
-        RunningDriverTest::SetUp();
-        if (HasFatalFailure()) return;
-        m_device.Reset(::CreateFileW(L"\\\\.\\hwsvc", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                     nullptr));
-        ASSERT_TRUE(m_device) << ::GetLastError();
-    }
-    void TearDown() override {
-        m_device.Reset();
-        RunningDriverTest::TearDown();
-    }
-
-    win::UniqueHandle m_device;
-};
+class DriverTest : public OpenDeviceTest {};
 
 struct LengthCase {
     const char* name;

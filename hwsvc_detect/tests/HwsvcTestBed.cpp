@@ -237,4 +237,17 @@ void RunningDriverTest::SetUp() {
     ASSERT_TRUE(StartKernelService(kFirstService));
 }
 
+void OpenDeviceTest::SetUp() {
+    RunningDriverTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_device.Reset(
+        ::CreateFileW(L"\\\\.\\hwsvc", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(m_device) << ::GetLastError();
+}
+
+void OpenDeviceTest::TearDown() {
+    m_device.Reset();
+    RunningDriverTest::TearDown();
+}
+
 }  // namespace hwsvc_test

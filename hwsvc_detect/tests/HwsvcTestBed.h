@@ -12,6 +12,7 @@
 
 #include "ConsoleRun.h"
 #include "HwsvcDevice.h"
+#include <win/UniqueHandle.h>
 
 namespace hwsvc_test {
 
@@ -76,6 +77,15 @@ protected:
 class RunningDriverTest : public HwsvcTest {
 protected:
     void SetUp() override;
+};
+
+// The running driver, with its device opened by the test itself.
+class OpenDeviceTest : public RunningDriverTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    win::UniqueHandle m_device;
 };
 
 }  // namespace hwsvc_test
