@@ -10,13 +10,14 @@
 #include <vector>
 
 #include <win/ComInit.h>
-#include <win/UniqueHandle.h>
 #include <win/UniqueRegKey.h>
 
 #include "FileUtil.h"
+#include "ProcessRun.h"
 #include "pexa/IDownScaler.h"
 
 using Microsoft::WRL::ComPtr;
+using testing_support::RunRegsvr32;
 using testing_support::ExeFolder;
 
 namespace {
@@ -25,18 +26,6 @@ const wchar_t kClassKey[] = L"CLSID\\{B7732A38-B64B-483D-9A57-7518AE5B7D87}";
 const wchar_t kServerKey[] = L"CLSID\\{B7732A38-B64B-483D-9A57-7518AE5B7D87}\\InprocServer32";
 const wchar_t kMapperKey[] =
     L"CLSID\\{083863F1-70DE-11D0-BD40-00A0C911CE86}\\Instance\\{B7732A38-B64B-483D-9A57-7518AE5B7D87}";
-
-DWORD RunRegsvr32(const std::wstring& args) {
-    std::wstring cmd = L"regsvr32.exe " + args;
-    STARTUPINFOW si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0xFFFFFFFF;
-    win::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-    if (::WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) return 0xFFFFFFFE;
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.Get(), &code);
-    return code;
-}
 
 bool KeyExists(const wchar_t* key) {
     win::UniqueRegKey k;

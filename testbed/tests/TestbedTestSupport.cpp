@@ -1,11 +1,11 @@
 #include "TestbedTestSupport.h"
 
-#include <win/UniqueHandle.h>
 
 #include <atomic>
 
 #include "CameraPersonality.h"
 #include "FileUtil.h"
+#include "ProcessRun.h"
 #include "MemoryPropertyBag.h"
 #include "RegistryHardwareState.h"
 #include "TestbedIds.h"
@@ -72,20 +72,9 @@ std::wstring PinName(IPin* pin) {
 }
 
 int RunRegistrationTool(const std::wstring& arguments) {
-    std::wstring command = L"\"" + testing_support::ExeFolder() + L"testbed_register.exe\" " + arguments;
-    STARTUPINFOW startup = {sizeof(startup)};
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                          &process))
-        return -1;
-    win::UniqueHandle processHandle(process.hProcess), thread(process.hThread);
-    if (::WaitForSingleObject(processHandle.Get(), 60000) != WAIT_OBJECT_0) {
-        ::TerminateProcess(processHandle.Get(), 99);
-        return -1;
-    }
-    DWORD code = 0;
-    ::GetExitCodeProcess(processHandle.Get(), &code);
-    return static_cast<int>(code);
+    // Negative when the tool could not be started or did not end in time.
+    return static_cast<int>(
+        testing_support::RunToExit(L"\"" + testing_support::ExeFolder() + L"testbed_register.exe\" " + arguments));
 }
 
 }  // namespace testbed_test

@@ -64,7 +64,7 @@ private:
 // Removes the simulated hardware state of the camera with this device path.
 void RemoveHardwareState(const std::wstring& devicePath);
 
-// Runs testbed_register.exe with these arguments; its exit code, or -1 when it did not run.
+// Runs testbed_register.exe with these arguments; its exit code, or a negative value when it did not run or end.
 int RunRegistrationTool(const std::wstring& arguments);
 
 // The n-th pin of a filter in this direction (from 0).

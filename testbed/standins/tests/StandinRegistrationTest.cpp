@@ -13,30 +13,19 @@
 #include <vector>
 
 #include <win/ComInit.h>
-#include <win/UniqueHandle.h>
 
 #include "CChunkSource.h"
 #include "FileUtil.h"
+#include "ProcessRun.h"
 #include "StandinRegistrar.h"
 #include "StandinTestGraph.h"
 #include "VideoTypes.h"
 
 using Microsoft::WRL::ComPtr;
+using testing_support::RunRegsvr32;
 using namespace standinstest;
 
 namespace {
-
-DWORD RunRegsvr32(const std::wstring& args) {
-    std::wstring cmd = L"regsvr32.exe " + args;
-    STARTUPINFOW si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0xFFFFFFFF;
-    win::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-    if (::WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) return 0xFFFFFFFE;
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.Get(), &code);
-    return code;
-}
 
 std::wstring Server(REFCLSID clsid) {
     wchar_t text[40] = {}, server[MAX_PATH] = {};

@@ -10,28 +10,15 @@
 #include <string>
 
 #include <win/ComInit.h>
-#include <win/UniqueHandle.h>
 
 #include "FileUtil.h"
 #include "StandinRegistrar.h"
+#include "TestbedTestSupport.h"
 
 using Microsoft::WRL::ComPtr;
+using testbed_test::RunRegistrationTool;
 
 namespace {
-
-int RunTool(const std::wstring& arguments) {
-    std::wstring command = L"\"" + testing_support::ExeFolder() + L"testbed_register.exe\" " + arguments;
-    STARTUPINFOW startup = {sizeof(startup)};
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                          &process))
-        return -1;
-    win::UniqueHandle processHandle(process.hProcess), thread(process.hThread);
-    if (::WaitForSingleObject(processHandle.Get(), 60000) != WAIT_OBJECT_0) return -1;
-    DWORD code = 0;
-    ::GetExitCodeProcess(processHandle.Get(), &code);
-    return static_cast<int>(code);
-}
 
 bool Vmr9Available() {
     ComPtr<IBaseFilter> vmr;
@@ -56,10 +43,10 @@ TEST(StandinToolTest, InstallOptionsChooseBetweenStandInsAndWinesPieces) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing_support::Narrow(c.arguments));
-        ASSERT_EQ(0, RunTool(c.arguments));
+        ASSERT_EQ(0, RunRegistrationTool(c.arguments));
         EXPECT_EQ(c.standins, standins::StandinRegistrar::Installed());
         EXPECT_EQ(c.vmr9, Vmr9Available());
     }
-    EXPECT_EQ(1, RunTool(L"install --vmr9 --no-standins")) << "contradicting options";
-    EXPECT_EQ(0, RunTool(wasInstalled ? L"install" : L"install --no-standins")) << "back as it was";
+    EXPECT_EQ(1, RunRegistrationTool(L"install --vmr9 --no-standins")) << "contradicting options";
+    EXPECT_EQ(0, RunRegistrationTool(wasInstalled ? L"install" : L"install --no-standins")) << "back as it was";
 }

@@ -13,7 +13,6 @@
 #include <glimmora/CameraConfig.h>
 #include <glimmora/PauseAudio.h>
 #include <win/ComInit.h>
-#include <win/UniqueHandle.h>
 
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "AviReader.h"
 #include "CTestSink.h"
 #include "FileUtil.h"
+#include "ProcessRun.h"
 #include "FramePattern.h"
 #include "GraphHelpers.h"
 #include "RecordingGraph.h"
@@ -33,24 +33,13 @@
 #include "dshow/MediaTypeUtil.h"
 
 using Microsoft::WRL::ComPtr;
+using testing_support::RunRegsvr32;
 using namespace standinstest;
 using testbed::FramePattern;
 using testbed_test::ScratchCamera;
 using testbed_test::TestbedModule;
 
 namespace {
-
-DWORD RunRegsvr32(const std::wstring& args) {
-    std::wstring cmd = L"regsvr32.exe " + args;
-    STARTUPINFOW si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0xFFFFFFFF;
-    win::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-    if (::WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) return 0xFFFFFFFE;
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.Get(), &code);
-    return code;
-}
 
 std::wstring CameraPath(size_t supportedEntry) {
     std::wstring ids = glimmora::kSupportedCameras[supportedEntry].idText;

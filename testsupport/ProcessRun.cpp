@@ -1,0 +1,31 @@
+#include "ProcessRun.h"
+
+#include <win/UniqueHandle.h>
+
+#include <vector>
+
+namespace testing_support {
+
+DWORD RunToExit(const std::wstring& commandLine, DWORD timeoutMs) {
+    std::vector<wchar_t> command(commandLine.begin(), commandLine.end());
+    command.push_back(0);
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION info = {};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &startup, &info))
+        return kRunNotStarted;
+    win::UniqueHandle process(info.hProcess), thread(info.hThread);
+    if (::WaitForSingleObject(process.Get(), timeoutMs) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process.Get(), kRunTimedOut);
+        return kRunTimedOut;
+    }
+    DWORD code = kRunNotStarted;
+    ::GetExitCodeProcess(process.Get(), &code);
+    return code;
+}
+
+DWORD RunRegsvr32(const std::wstring& args) {
+    return RunToExit(L"regsvr32.exe " + args);
+}
+
+}  // namespace testing_support
