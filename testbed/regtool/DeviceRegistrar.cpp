@@ -110,6 +110,29 @@ HRESULT CreateMapper(ComPtr<IFilterMapper2>* mapper) {
     return ::CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(mapper->GetAddressOf()));
 }
 
+// A capture device in a device category: one output pin of the capture category with one type.
+HRESULT RegisterCaptureFilter(REFCLSID classId, const wchar_t* friendlyName, REFCLSID category, const wchar_t* instance,
+                              REFGUID majorType, REFGUID subType, ComPtr<IMoniker>* moniker) {
+    ComPtr<IFilterMapper2> mapper;
+    HRESULT hr = CreateMapper(&mapper);
+    if (FAILED(hr)) return hr;
+
+    const REGPINTYPES type = {&majorType, &subType};
+    REGFILTERPINS2 pin = {};
+    pin.dwFlags = REG_PINFLAG_B_OUTPUT;
+    pin.cInstances = 1;
+    pin.nMediaTypes = 1;
+    pin.lpMediaType = &type;
+    pin.clsPinCategory = &PIN_CATEGORY_CAPTURE;
+    REGFILTER2 filter = {};
+    filter.dwVersion = 2;
+    filter.dwMerit = MERIT_DO_NOT_USE;
+    filter.cPins2 = 1;
+    filter.rgPins2 = &pin;
+    return mapper->RegisterFilter(classId, friendlyName, moniker->ReleaseAndGetAddressOf(), &category, instance,
+                                  &filter);
+}
+
 }  // namespace
 
 DeviceRegistrar::DeviceRegistrar(std::wstring moduleFolder) : m_moduleFolder(std::move(moduleFolder)) {}
@@ -195,26 +218,9 @@ HRESULT DeviceRegistrar::RemoveDevices(std::wstring* error) {
 }
 
 HRESULT DeviceRegistrar::RegisterCamera(const CameraRegistration& camera, std::wstring* error) {
-    ComPtr<IFilterMapper2> mapper;
-    HRESULT hr = CreateMapper(&mapper);
-    if (FAILED(hr)) return Fail(error, L"no filter mapper", hr);
-
-    const REGPINTYPES type = {&MEDIATYPE_Video, &MEDIASUBTYPE_YUY2};
-    REGFILTERPINS2 pin = {};
-    pin.dwFlags = REG_PINFLAG_B_OUTPUT;
-    pin.cInstances = 1;
-    pin.nMediaTypes = 1;
-    pin.lpMediaType = &type;
-    pin.clsPinCategory = &PIN_CATEGORY_CAPTURE;
-    REGFILTER2 filter = {};
-    filter.dwVersion = 2;
-    filter.dwMerit = MERIT_DO_NOT_USE;
-    filter.cPins2 = 1;
-    filter.rgPins2 = &pin;
-
     ComPtr<IMoniker> moniker;
-    hr = mapper->RegisterFilter(camera.classId, camera.friendlyName.c_str(), moniker.GetAddressOf(),
-                                &CLSID_VideoInputDeviceCategory, camera.instanceName.c_str(), &filter);
+    HRESULT hr = RegisterCaptureFilter(camera.classId, camera.friendlyName.c_str(), CLSID_VideoInputDeviceCategory,
+                                       camera.instanceName.c_str(), MEDIATYPE_Video, MEDIASUBTYPE_YUY2, &moniker);
     if (FAILED(hr) || !moniker) return Fail(error, L"cannot register " + camera.instanceName, FAILED(hr) ? hr : E_FAIL);
 
     ComPtr<IPropertyBag> bag;
@@ -239,26 +245,10 @@ HRESULT DeviceRegistrar::RegisterCamera(const CameraRegistration& camera, std::w
 }
 
 HRESULT DeviceRegistrar::RegisterMicrophone(std::wstring* error) {
-    ComPtr<IFilterMapper2> mapper;
-    HRESULT hr = CreateMapper(&mapper);
-    if (FAILED(hr)) return Fail(error, L"no filter mapper", hr);
-
-    const REGPINTYPES type = {&MEDIATYPE_Audio, &MEDIASUBTYPE_PCM};
-    REGFILTERPINS2 pin = {};
-    pin.dwFlags = REG_PINFLAG_B_OUTPUT;
-    pin.cInstances = 1;
-    pin.nMediaTypes = 1;
-    pin.lpMediaType = &type;
-    pin.clsPinCategory = &PIN_CATEGORY_CAPTURE;
-    REGFILTER2 filter = {};
-    filter.dwVersion = 2;
-    filter.dwMerit = MERIT_DO_NOT_USE;
-    filter.cPins2 = 1;
-    filter.rgPins2 = &pin;
-
     ComPtr<IMoniker> moniker;
-    hr = mapper->RegisterFilter(CLSID_TestbedAudioSource, Scenario::kAudioFriendlyName, moniker.GetAddressOf(),
-                                &CLSID_AudioInputDeviceCategory, Scenario::kAudioInstanceName, &filter);
+    HRESULT hr = RegisterCaptureFilter(CLSID_TestbedAudioSource, Scenario::kAudioFriendlyName,
+                                       CLSID_AudioInputDeviceCategory, Scenario::kAudioInstanceName, MEDIATYPE_Audio,
+                                       MEDIASUBTYPE_PCM, &moniker);
     if (FAILED(hr)) return Fail(error, L"cannot register the microphone", hr);
     return S_OK;
 }
