@@ -38,10 +38,7 @@ void ResetDeviceState() {
     // The result does not matter: on a multithreaded thread it fails and the thread keeps its
     // apartment. The library never leaves COM again.
     ::CoInitialize(nullptr);
-    XuAccessMode = XuAccessNone;
-    CameraFilter.Reset();
-    CameraKsControl.Reset();
-    CameraKsPropertySet.Reset();
+    CloseCameraDevice();
 }
 
 int OpenCameraDevice() {
