@@ -112,10 +112,8 @@ int FindExtensionUnitNode() {
 
 int VerifyBridgeChip() {
     XuAccessMode = FindExtensionUnitNode() ? XuAccessNode : XuAccessPropertySet;
-    const uint8_t address[2] = {static_cast<uint8_t>(BridgeIdRegister & 0xFF),
-                                static_cast<uint8_t>(BridgeIdRegister >> 8)};
     uint8_t id[2] = {0, 0};
-    if (!WriteXuControl(XU_ADDRESS, address) || !ReadXuControl(XU_BRIDGE_READ, id) || id[0] != BridgeIdValue) {
+    if (!WriteXuAddress(BridgeIdRegister) || !ReadXuControl(XU_BRIDGE_READ, id) || id[0] != BridgeIdValue) {
         XuAccessMode = XuAccessNone;
         return 0;
     }
