@@ -28,6 +28,13 @@ XuPropertyBlock BlockRequest(ULONG selector, uint32_t flags) {
     return block;
 }
 
+uint8_t ReadEepromByte(uint16_t address) {
+    WriteXuAddress(address);
+    uint8_t data[2];
+    ReadXuControl(XU_EEPROM_DATA, data);
+    return data[0];
+}
+
 void WriteEepromByte(uint16_t address, uint8_t value) {
     WriteXuAddress(address);
     const uint8_t data[2] = {value, 0};
@@ -108,28 +115,22 @@ int WriteBridgeRegister(uint16_t reg, uint8_t value) {
 
 int ReadEepromBlock(uint16_t address, uint16_t count, uint8_t* buffer) {
     if (XuAccessMode <= XuAccessNone) return 0;
-    uint8_t data[2];
     if (count == 1) {
         // A single byte relies on the transfer width being 1 already.
-        WriteXuAddress(address);
-        ReadXuControl(XU_EEPROM_DATA, data);
-        buffer[0] = data[0];
+        buffer[0] = ReadEepromByte(address);
         return 1;
     }
     WriteBridgeRegister(BridgeEepromWidthRegister, 2);
     WriteXuAddress(address);
     // The device moves its address on by two after each pair.
     for (unsigned i = 0; i + 1 < count; i += 2) {
+        uint8_t data[2];
         ReadXuControl(XU_EEPROM_DATA, data);
         buffer[i] = data[0];
         buffer[i + 1] = data[1];
     }
     WriteBridgeRegister(BridgeEepromWidthRegister, 1);
-    if (count % 2 != 0) {
-        WriteXuAddress(static_cast<uint16_t>(address + count - 1));
-        ReadXuControl(XU_EEPROM_DATA, data);
-        buffer[count - 1] = data[0];
-    }
+    if (count % 2 != 0) buffer[count - 1] = ReadEepromByte(static_cast<uint16_t>(address + count - 1));
     return 1;
 }
 
