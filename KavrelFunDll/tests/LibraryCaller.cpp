@@ -13,7 +13,7 @@ const char* const LibraryCaller::kExportNames[14] = {
 
 LibraryCaller::LibraryCaller(const std::wstring& fileName) {
     const std::wstring path = testing_support::ExeFolder() + fileName;
-    m_module = ::LoadLibraryW(path.c_str());
+    m_module.Reset(::LoadLibraryW(path.c_str()));
     if (!m_module) {
         m_loadError = "LoadLibrary(" + testing_support::Narrow(path) + ") failed, error " +
                       std::to_string(::GetLastError());
@@ -35,9 +35,7 @@ LibraryCaller::LibraryCaller(const std::wstring& fileName) {
     Bind(&GetSensorVersion, "GetSensorVersion");
 }
 
-LibraryCaller::~LibraryCaller() {
-    if (m_module) ::FreeLibrary(m_module);
-}
+LibraryCaller::~LibraryCaller() = default;
 
 bool LibraryCaller::Ready(std::string* why) const {
     if (!m_module) {
@@ -54,11 +52,11 @@ bool LibraryCaller::Ready(std::string* why) const {
 }
 
 FARPROC LibraryCaller::ByName(const char* name) const {
-    return m_module ? ::GetProcAddress(m_module, name) : nullptr;
+    return m_module ? ::GetProcAddress(m_module.Get(), name) : nullptr;
 }
 
 FARPROC LibraryCaller::ByOrdinal(WORD ordinal) const {
-    return m_module ? ::GetProcAddress(m_module, MAKEINTRESOURCEA(ordinal)) : nullptr;
+    return m_module ? ::GetProcAddress(m_module.Get(), MAKEINTRESOURCEA(ordinal)) : nullptr;
 }
 
 }  // namespace kavrel_test

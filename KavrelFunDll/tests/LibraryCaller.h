@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include <win/UniqueModule.h>
+
 namespace kavrel_test {
 
 class LibraryCaller {
@@ -36,7 +38,7 @@ public:
 
     // False with the reason when the library or one of its exports is missing.
     bool Ready(std::string* why) const;
-    HMODULE Module() const { return m_module; }
+    HMODULE Module() const { return m_module.Get(); }
     FARPROC ByName(const char* name) const;
     FARPROC ByOrdinal(WORD ordinal) const;
 
@@ -61,7 +63,7 @@ private:
         *fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(ByName(name)));
     }
 
-    HMODULE m_module = nullptr;
+    win::UniqueModule m_module;
     std::string m_loadError;
 };
 
