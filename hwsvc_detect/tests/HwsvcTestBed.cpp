@@ -6,6 +6,7 @@
 #include <win/UniqueServiceHandle.h>
 
 #include "FileUtil.h"
+#include "RegistryBackup.h"
 
 using testing_support::ConsoleRunResult;
 
@@ -50,15 +51,6 @@ DWORD ReadDwordValue(const wchar_t* name) {
         ERROR_SUCCESS)
         return 0;
     return value;
-}
-
-void WriteValue(const wchar_t* subKey, const wchar_t* name, DWORD type, const void* data, DWORD size) {
-    HKEY key = nullptr;
-    LONG rc = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
-    ASSERT_EQ(ERROR_SUCCESS, rc) << "test bed key";
-    rc = ::RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    ::RegCloseKey(key);
-    ASSERT_EQ(ERROR_SUCCESS, rc) << "test bed value";
 }
 
 }  // namespace
@@ -133,11 +125,12 @@ void SetBiosEntry(const wchar_t* bxCode, const std::wstring& text) {
 
 void SetBiosEntry(const wchar_t* axCode, const wchar_t* bxCode, const std::wstring& text) {
     std::wstring name = std::wstring(axCode) + L"-" + bxCode;
-    WriteValue(kBiosKey, name.c_str(), REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    ASSERT_TRUE(testing_support::SetRegistryString(HKEY_LOCAL_MACHINE, kBiosKey, name, text)) << "test bed value";
 }
 
 void SetFailLoads(DWORD count) {
-    WriteValue(kTestBedKey, L"FailLoads", REG_DWORD, &count, sizeof(count));
+    ASSERT_TRUE(testing_support::SetRegistryDword(HKEY_LOCAL_MACHINE, kTestBedKey, L"FailLoads", count))
+        << "test bed value";
 }
 
 DWORD RequestCount() {
@@ -156,8 +149,7 @@ bool LastRequest(BiosRegisterRecord* record) {
 }
 
 void ClearTestBedKey() {
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kTestBedKey);
-    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kTestBedKey);
+    testing_support::DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestBedKey);
     // Other test bed components may keep keys of their own there.
     ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kTestBedParent);
 }
