@@ -2,7 +2,6 @@
 // and commands that are not in the table.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "FileUtil.h"
@@ -14,17 +13,13 @@ using testing_support::Narrow;
 
 namespace {
 
-std::string Text(const ConsoleRunResult& r) {
-    return std::regex_replace(r.output, std::regex("\r\n"), "\n");
-}
-
 TEST_F(HwsvcTest, NoArgumentsPrintUsageWithoutTouchingTheDriver) {
     ConsoleRunResult r = RunTool(L"");
     EXPECT_EQ(90001u, r.exitCode);
     EXPECT_EQ("Usage: \n"
               "  hwsvc_detect.exe /ST:GetVGA\n"
               "  hwsvc_detect.exe /ST:GetVGA /debug\n",
-              Text(r));
+              ConsoleText(r));
     EXPECT_EQ(0u, ServiceState(kDriverService));
     EXPECT_EQ(0u, RequestCount());
 }
@@ -37,7 +32,7 @@ TEST_F(HwsvcTest, CommandNotInTheTableGives90002) {
         SCOPED_TRACE(Narrow(args));
         ConsoleRunResult r = RunTool(args);
         EXPECT_EQ(90002u, r.exitCode);
-        EXPECT_EQ("ERROR_COMMAND_NOT_SUPPORT\n", Text(r));
+        EXPECT_EQ("ERROR_COMMAND_NOT_SUPPORT\n", ConsoleText(r));
         EXPECT_EQ(0u, RequestCount());
         EXPECT_EQ(0u, ServiceState(kDriverService));
     }
@@ -60,7 +55,7 @@ TEST_F(HwsvcTest, DebugAloneShowsTheLoaderThen90002) {
                       "ERROR_COMMAND_NOT_SUPPORT\n"
                       "UnloadDriver by myself\n" +
                       nameLine + "The result is 90002\n",
-                  Text(r));
+                  ConsoleText(r));
         EXPECT_EQ(0u, ServiceState(kDriverService));
     }
 }
@@ -92,7 +87,7 @@ TEST_F(RunningDriverTest, ArgumentParsing) {
         SCOPED_TRACE(Narrow(c.args));
         ConsoleRunResult r = RunTool(c.args);
         EXPECT_EQ(c.exitCode, r.exitCode);
-        std::string text = Text(r);
+        std::string text = ConsoleText(r);
         EXPECT_EQ(c.debug, text.find("The result is " + std::to_string(c.exitCode) + "\n") != std::string::npos)
             << text;
     }

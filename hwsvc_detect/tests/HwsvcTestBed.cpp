@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <regex>
 
 #include <win/UniqueServiceHandle.h>
 
@@ -185,6 +186,10 @@ ConsoleRunResult RunTool(const std::wstring& toolPath, const std::wstring& args,
 
 ConsoleRunResult RunTool(const std::wstring& args) {
     return RunTool(BuiltToolPath(), args);
+}
+
+std::string ConsoleText(const ConsoleRunResult& r) {
+    return std::regex_replace(r.output, std::regex("\r\n"), "\n");
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

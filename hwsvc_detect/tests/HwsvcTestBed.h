@@ -57,6 +57,8 @@ testing_support::ConsoleRunResult RunTool(const std::wstring& toolPath, const st
                                           const std::wstring& currentDir = L"");
 // The built tool, next to the built driver.
 testing_support::ConsoleRunResult RunTool(const std::wstring& args);
+// The tool's console text with Windows line ends turned into "\n".
+std::string ConsoleText(const testing_support::ConsoleRunResult& r);
 
 std::vector<std::string> SplitLines(const std::string& text);  // at "\n"; the last piece may be partial
 

@@ -18,11 +18,6 @@ using testing_support::TempDir;
 
 namespace {
 
-// The tool's console text with Windows line ends turned into "\n".
-std::string Text(const ConsoleRunResult& r) {
-    return std::regex_replace(r.output, std::regex("\r\n"), "\n");
-}
-
 int CountOf(const std::string& text, const std::string& piece) {
     int n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
@@ -81,7 +76,7 @@ TEST_F(ServiceSituationTest, RunningHwsvcIsUsedAndLeftAlone) {
     ASSERT_TRUE(StartKernelService(kFirstService));
     ConsoleRunResult r = RunTool(L"/ST:GetVGA /debug");
     EXPECT_EQ(13003u, r.exitCode);
-    EXPECT_EQ(std::string("DriverStart-End, dwStatus = 1056\n") + kDevice + "The result is 13003\n", Text(r));
+    EXPECT_EQ(std::string("DriverStart-End, dwStatus = 1056\n") + kDevice + "The result is 13003\n", ConsoleText(r));
     EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), ServiceState(kFirstService));
     EXPECT_EQ(0u, ServiceState(kDriverService));
 }
@@ -99,7 +94,7 @@ TEST_F(ServiceSituationTest, PresentHwsvcSysIsUsedAndLeftAlone) {
                               "DriverStart-End, dwStatus = 1060\n"
                               "DriverStart-End, dwStatus = ") +
                       (running ? "1056" : "0") + "\n" + kDevice + "The result is 13003\n",
-                  Text(r));
+                  ConsoleText(r));
         EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), ServiceState(kDriverService));
         ASSERT_TRUE(RemoveService(kDriverService));
     }
@@ -111,7 +106,8 @@ TEST_F(ServiceSituationTest, UnusableHwsvcFallsBackToHwsvcSys) {
     ASSERT_TRUE(CreateKernelService(kDriverService, BuiltDriverPath()));
     ConsoleRunResult r = RunTool(L"/ST:GetVGA /debug");
     EXPECT_EQ(13003u, r.exitCode);
-    EXPECT_NE(std::string::npos, Text(r).find("DriverStart - StartService fails, Driver hwsvc, error ")) << Text(r);
+    const std::string text = ConsoleText(r);
+    EXPECT_NE(std::string::npos, text.find("DriverStart - StartService fails, Driver hwsvc, error ")) << text;
     EXPECT_EQ(static_cast<DWORD>(SERVICE_STOPPED), ServiceState(kFirstService));
     EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), ServiceState(kDriverService));
 }
@@ -130,7 +126,7 @@ TEST_F(ServiceSituationTest, NeitherPresentIsInstalledUsedAndRemoved) {
               "DriverStart-End, dwStatus = 1060\n" +
                   nameLine + "DriverStart-End, dwStatus = 0\n" + kDevice + "UnloadDriver by myself\n" + nameLine +
                   "The result is 13003\n",
-              Text(r));
+              ConsoleText(r));
     EXPECT_EQ(1u, RequestCount());
     EXPECT_EQ(0u, ServiceState(kDriverService));
     EXPECT_EQ("", ReadTestLog());
@@ -164,7 +160,7 @@ TEST_F(ServiceSituationTest, ExistingServiceOnInstallCountsAsInstalled) {
     SetFailLoads(1);
     ConsoleRunResult r = RunTool(L"/ST:GetVGA /debug");
     EXPECT_EQ(13003u, r.exitCode);
-    std::string text = Text(r);
+    std::string text = ConsoleText(r);
     EXPECT_NE(std::string::npos, text.find("DriverStart - StartService fails, Driver hwsvc.sys, error ")) << text;
     EXPECT_NE(std::string::npos, text.find("CreateService Error 1073, Driver hwsvc.sys, Path " +
                                            FolderOf(BuiltToolPath()) + "hwsvc.sys\n"))
@@ -184,7 +180,7 @@ TEST_F(ServiceSituationTest, DriverThatCannotLoadGives90004AfterFourAttempts) {
     unsigned long to = NowLogTime();
     EXPECT_EQ(90004u, r.exitCode);
 
-    std::string text = Text(r);
+    std::string text = ConsoleText(r);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(LoadDriver-DriverStart dwStatus=(\d+)\n)"))) << text;
     const std::string status = m[1].str();
@@ -215,7 +211,7 @@ TEST_F(ServiceSituationTest, FailedInstallIsEntry02) {
         ConsoleRunResult r = RunTool(debug ? L"/ST:GetVGA /debug" : L"/ST:GetVGA");
         unsigned long to = NowLogTime();
         EXPECT_EQ(90004u, r.exitCode);
-        std::string text = Text(r);
+        std::string text = ConsoleText(r);
         if (debug) {
             EXPECT_EQ(3, CountOf(text, "LoadDriver-DriverInstall dwStatus=1078DriverStart - OpenService fails, "
                                        "Driver hwsvc, error 1060\n"))
@@ -247,7 +243,7 @@ TEST_F(ServiceSituationTest, OpenSCManagerEntry01) {
 TEST_F(ServiceSituationTest, UnloadDriverAfterInstallingUnloadsOnce) {
     ConsoleRunResult r = RunTool(L"/ST:UnloadDriver /debug");
     EXPECT_EQ(0u, r.exitCode);
-    std::string text = Text(r);
+    std::string text = ConsoleText(r);
     EXPECT_EQ(0, CountOf(text, "UnloadDriver by myself")) << text;
     EXPECT_EQ(0, CountOf(text, "Can't")) << text;
     EXPECT_NE(std::string::npos, text.find("The result is 0\n")) << text;
@@ -258,7 +254,7 @@ TEST_F(ServiceSituationTest, UnloadDriverStopsAndDeletesAPresentHwsvcSys) {
     ASSERT_TRUE(CreateKernelService(kDriverService, BuiltDriverPath()));
     ConsoleRunResult r = RunTool(L"/ST:UnloadDriver");
     EXPECT_EQ(0u, r.exitCode);
-    EXPECT_EQ("", Text(r));
+    EXPECT_EQ("", ConsoleText(r));
     EXPECT_EQ(0u, ServiceState(kDriverService));
 }
 
@@ -275,7 +271,7 @@ TEST_F(ServiceSituationTest, UnloadDriverReportsTheStopError) {
         const DWORD error = installed ? ERROR_SERVICE_NOT_ACTIVE : ERROR_SERVICE_DOES_NOT_EXIST;
         ConsoleRunResult r = RunTool(L"/ST:UnloadDriver");
         EXPECT_EQ(error, r.exitCode);
-        EXPECT_EQ("Can't ControlService() in order to stop driver: " + std::to_string(error) + "\n", Text(r));
+        EXPECT_EQ("Can't ControlService() in order to stop driver: " + std::to_string(error) + "\n", ConsoleText(r));
         EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), ServiceState(kFirstService));
         EXPECT_EQ(installed ? static_cast<DWORD>(SERVICE_STOPPED) : 0u, ServiceState(kDriverService));
     }
