@@ -100,7 +100,7 @@ int wmain(int argc, wchar_t* argv[], wchar_t* envp[]) {
     for (int i = 1; i < argc; ++i) {
         if (_wcsnicmp(argv[i], L"/ST:", 4) == 0)
             pszCommand = argv[i] + 4;
-        else if (wcslen(argv[i]) == 6 && _wcsicmp(argv[i], L"/debug") == 0)
+        else if (_wcsicmp(argv[i], L"/debug") == 0)
             g_bDebug = 1;
     }
 
