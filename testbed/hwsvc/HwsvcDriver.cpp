@@ -28,8 +28,11 @@ bool TakeFailedLoad() {
     return true;
 }
 
-// Runs one request: records it, asks the simulated BIOS, and builds the answer record.
-NTSTATUS RunBiosCall(ULONG ioControlCode, const BiosRegisterRecord& request, BiosRegisterRecord* answer) {
+// Runs one request: records it, asks the simulated BIOS, and writes the answer record to the
+// start of output (which may be the input's own buffer).
+NTSTATUS RunBiosCall(ULONG ioControlCode, const void* input, void* output, ULONG_PTR* information) {
+    BiosRegisterRecord request;
+    RtlCopyMemory(&request, input, kRecordSize);
     KeWaitForSingleObject(&g_requestLock, Executive, KernelMode, FALSE, nullptr);
     {
         TestBedKey key(nullptr, KeyAccess::Create);
@@ -44,12 +47,14 @@ NTSTATUS RunBiosCall(ULONG ioControlCode, const BiosRegisterRecord& request, Bio
     KeReleaseMutex(&g_requestLock, FALSE);
 
     if (bios.failIoControl) return STATUS_IO_DEVICE_ERROR;
-    *answer = request;
-    answer->AX = bios.AX;
-    answer->BX = bios.BX;
-    answer->CX = bios.CX;
-    answer->DX = bios.DX;
-    answer->CallStatus = bios.CallStatus;
+    BiosRegisterRecord answer = request;
+    answer.AX = bios.AX;
+    answer.BX = bios.BX;
+    answer.CX = bios.CX;
+    answer.DX = bios.DX;
+    answer.CallStatus = bios.CallStatus;
+    RtlCopyMemory(output, &answer, kRecordSize);
+    *information = kRecordSize;
     return STATUS_SUCCESS;
 }
 
@@ -66,15 +71,7 @@ NTSTATUS ServeBuffered(PIRP irp, const IO_STACK_LOCATION* stack, ULONG_PTR* info
     if (!NT_SUCCESS(status)) return status;
     void* buffer = irp->AssociatedIrp.SystemBuffer;
     if (!buffer) return STATUS_INVALID_PARAMETER;
-
-    BiosRegisterRecord request;
-    RtlCopyMemory(&request, buffer, kRecordSize);
-    BiosRegisterRecord answer;
-    status = RunBiosCall(params.IoControlCode, request, &answer);
-    if (!NT_SUCCESS(status)) return status;
-    RtlCopyMemory(buffer, &answer, kRecordSize);
-    *information = kRecordSize;
-    return STATUS_SUCCESS;
+    return RunBiosCall(params.IoControlCode, buffer, buffer, information);
 }
 
 // METHOD_OUT_DIRECT: the request is buffered, the answer goes to the start of the caller's
@@ -88,15 +85,7 @@ NTSTATUS ServeDirect(PIRP irp, const IO_STACK_LOCATION* stack, ULONG_PTR* inform
         return STATUS_INVALID_PARAMETER;
     void* output = MmGetSystemAddressForMdlSafe(irp->MdlAddress, NormalPagePriority);
     if (!output) return STATUS_INSUFFICIENT_RESOURCES;
-
-    BiosRegisterRecord request;
-    RtlCopyMemory(&request, input, kRecordSize);
-    BiosRegisterRecord answer;
-    status = RunBiosCall(params.IoControlCode, request, &answer);
-    if (!NT_SUCCESS(status)) return status;
-    RtlCopyMemory(output, &answer, kRecordSize);
-    *information = kRecordSize;
-    return STATUS_SUCCESS;
+    return RunBiosCall(params.IoControlCode, input, output, information);
 }
 
 NTSTATUS Complete(PIRP irp, NTSTATUS status, ULONG_PTR information) {
