@@ -79,6 +79,11 @@ start_wineserver() {
   timeout 120 "$WINE64" wineboot >/dev/null 2>&1 </dev/null
 }
 
+# Runs a command as root: directly when we are root, else through password-less sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -n "$@"; fi
+}
+
 # Drive L: of the prefix, a small tmpfs (8 MiB) for tests of a full disk. Mounting needs root
 # or password-less sudo; without them drive L: is missing and those tests are skipped.
 LOWDISK_MOUNTED=
@@ -86,9 +91,7 @@ mount_low_disk() {
   local dir=$here/build/lowdisk
   mkdir -p "$dir"
   if ! mountpoint -q "$dir"; then
-    local sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo -n)
-    "${sudo_cmd[@]}" mount -t tmpfs -o size=8m,mode=0777 glimmora-lowdisk "$dir" >/dev/null 2>&1 || return 0
+    as_root mount -t tmpfs -o size=8m,mode=0777 glimmora-lowdisk "$dir" >/dev/null 2>&1 || return 0
     LOWDISK_MOUNTED=1
   fi
   ln -sfn "$dir" "$WINEPREFIX/dosdevices/l:"
@@ -97,9 +100,7 @@ mount_low_disk() {
 stop_runtime() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
   if [ -n "$LOWDISK_MOUNTED" ]; then
-    local sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo -n)
-    "${sudo_cmd[@]}" umount "$here/build/lowdisk" >/dev/null 2>&1 || true
+    as_root umount "$here/build/lowdisk" >/dev/null 2>&1 || true
     rm -f "$WINEPREFIX/dosdevices/l:"
     LOWDISK_MOUNTED=
   fi
