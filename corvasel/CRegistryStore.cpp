@@ -41,16 +41,10 @@ BOOL CRegistryStore::SetKey(CString strKeyPath, BOOL bCanCreate) {
         m_strKeyPath.Empty();   // the root itself
         return TRUE;
     }
+    if (bCanCreate) return CreateKey(strKeyPath);
     win::UniqueRegKey key;
-    LONG result;
-    if (bCanCreate) {
-        result = ::RegCreateKeyExW(m_hRootKey, strKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                   key.Put(), nullptr);
-    } else {
-        result = ::RegOpenKeyExW(m_hRootKey, strKeyPath, 0, KEY_ALL_ACCESS, key.Put());
-        m_lLastError = result;
-    }
-    if (result != ERROR_SUCCESS) return FALSE;
+    m_lLastError = ::RegOpenKeyExW(m_hRootKey, strKeyPath, 0, KEY_ALL_ACCESS, key.Put());
+    if (m_lLastError != ERROR_SUCCESS) return FALSE;
     m_strKeyPath = strKeyPath;
     FlushIfNeeded(key.Get());
     return TRUE;
