@@ -5,6 +5,8 @@
 
 #include <win/UniqueRegKey.h>
 
+#include "ReadLe32.h"
+
 namespace {
 
 const DWORD kMaxStringChars = 254;   // WriteString's limit; ReadString reads as much
@@ -137,7 +139,7 @@ int CRegistryStore::ReadRaw(const CString& strName, void* pData, DWORD cbMax) {
 int CRegistryStore::ReadInt(CString strName, int nDefault) {
     BYTE data[4] = {};
     if (ReadRaw(strName, data, sizeof(data)) < 0) return nDefault;
-    return static_cast<int>(data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<DWORD>(data[3]) << 24));
+    return static_cast<int>(ReadLe32(data));
 }
 
 DWORD CRegistryStore::ReadDword(CString strName, DWORD dwDefault) {

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "ReadLe32.h"
+
 IMPLEMENT_DYNAMIC(CDib, CObject)
 
 namespace {
@@ -44,10 +46,6 @@ public:
 private:
     BYTE* m_p;
 };
-
-DWORD ReadLe32(const BYTE* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
 
 }  // namespace
 
