@@ -5,6 +5,8 @@
 
 #include <win/UniqueRegKey.h>
 
+#include "ReadLe32.h"
+
 namespace {
 
 const DWORD kMaxStringChars = 254;   // WriteString's limit; ReadString reads as much
@@ -41,16 +43,10 @@ BOOL CRegistryStore::SetKey(CString strKeyPath, BOOL bCanCreate) {
         m_strKeyPath.Empty();   // the root itself
         return TRUE;
     }
+    if (bCanCreate) return CreateKey(strKeyPath);
     win::UniqueRegKey key;
-    LONG result;
-    if (bCanCreate) {
-        result = ::RegCreateKeyExW(m_hRootKey, strKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                   key.Put(), nullptr);
-    } else {
-        result = ::RegOpenKeyExW(m_hRootKey, strKeyPath, 0, KEY_ALL_ACCESS, key.Put());
-        m_lLastError = result;
-    }
-    if (result != ERROR_SUCCESS) return FALSE;
+    m_lLastError = ::RegOpenKeyExW(m_hRootKey, strKeyPath, 0, KEY_ALL_ACCESS, key.Put());
+    if (m_lLastError != ERROR_SUCCESS) return FALSE;
     m_strKeyPath = strKeyPath;
     FlushIfNeeded(key.Get());
     return TRUE;
@@ -143,7 +139,7 @@ int CRegistryStore::ReadRaw(const CString& strName, void* pData, DWORD cbMax) {
 int CRegistryStore::ReadInt(CString strName, int nDefault) {
     BYTE data[4] = {};
     if (ReadRaw(strName, data, sizeof(data)) < 0) return nDefault;
-    return static_cast<int>(data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<DWORD>(data[3]) << 24));
+    return static_cast<int>(ReadLe32(data));
 }
 
 DWORD CRegistryStore::ReadDword(CString strName, DWORD dwDefault) {

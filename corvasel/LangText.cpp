@@ -5,6 +5,7 @@
 
 #include <win/UniqueRegKey.h>
 
+#include "ReadLe32.h"
 #include "TraceLog.h"
 
 WCHAR g_szLangText[512];
@@ -29,7 +30,7 @@ BOOL ReadConfiguredLanguage(CString& strCode) {
     DWORD cbData = sizeof(data);
     if (::RegQueryValueExW(key.Get(), L"Language", nullptr, nullptr, data, &cbData) != ERROR_SUCCESS) return FALSE;
     // The first four bytes as a little-endian number, whatever the value's type.
-    const DWORD nLanguage = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<DWORD>(data[3]) << 24);
+    const DWORD nLanguage = ReadLe32(data);
     strCode.Format(L"%04x", nLanguage);
     return TRUE;
 }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "ReadLe32.h"
+
 IMPLEMENT_DYNAMIC(CDib, CObject)
 
 namespace {
@@ -44,10 +46,6 @@ public:
 private:
     BYTE* m_p;
 };
-
-DWORD ReadLe32(const BYTE* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
 
 }  // namespace
 
@@ -162,7 +160,7 @@ BOOL CDib::HeaderFitsBlocks() const {
 }
 
 int CDib::Paint(CDC* pDC, const RECT& rcDest, const RECT& rcSrc) {
-    if (!m_pInfo || !HeaderFitsBlocks()) return 0;
+    if (!HeaderFitsBlocks()) return 0;
     CPalette* pOldPalette = m_pPalette && m_pPalette->m_hObject ? pDC->SelectPalette(m_pPalette, TRUE) : nullptr;
     pDC->SetStretchBltMode(COLORONCOLOR);
 
@@ -183,7 +181,7 @@ int CDib::Paint(CDC* pDC, const RECT& rcDest, const RECT& rcSrc) {
 }
 
 DWORD CDib::Save(CFile* pFile) {
-    if (!m_pInfo || !HeaderFitsBlocks()) return 0;
+    if (!HeaderFitsBlocks()) return 0;
     const ULONGLONG nImage = ImageSize();
     if (m_pInfo->biCompression != BI_RLE8 && m_pInfo->biCompression != BI_RLE4) {
         m_pInfo->biSizeImage = static_cast<DWORD>(nImage);

@@ -3,6 +3,15 @@
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
+namespace {
+
+// Raises the failure of the Win32 call just made, for the named file.
+[[noreturn]] void ThrowLastError(LPCWSTR lpszFileName) {
+    CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszFileName);
+}
+
+}  // namespace
+
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
 CFile::CFile() : m_hFile(hFileNull), m_bCloseOnDelete(FALSE) {}
@@ -55,16 +64,14 @@ BOOL CFile::Open(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
 UINT CFile::Read(void* lpBuf, UINT nCount) {
     if (nCount == 0) return 0;
     DWORD read = 0;
-    if (!::ReadFile(m_hFile, lpBuf, nCount, &read, nullptr))
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
+    if (!::ReadFile(m_hFile, lpBuf, nCount, &read, nullptr)) ThrowLastError(m_strFileName);
     return read;
 }
 
 void CFile::Write(const void* lpBuf, UINT nCount) {
     if (nCount == 0) return;
     DWORD written = 0;
-    if (!::WriteFile(m_hFile, lpBuf, nCount, &written, nullptr))
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
+    if (!::WriteFile(m_hFile, lpBuf, nCount, &written, nullptr)) ThrowLastError(m_strFileName);
     if (written != nCount) AfxThrowFileException(CFileException::diskFull, ERROR_DISK_FULL, m_strFileName);
 }
 
@@ -73,35 +80,31 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
     LARGE_INTEGER distance;
     distance.QuadPart = lOff;
     LARGE_INTEGER pos;
-    if (!::SetFilePointerEx(m_hFile, distance, &pos, method))
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
+    if (!::SetFilePointerEx(m_hFile, distance, &pos, method)) ThrowLastError(m_strFileName);
     return static_cast<ULONGLONG>(pos.QuadPart);
 }
 
 ULONGLONG CFile::GetPosition() const {
     LARGE_INTEGER zero = {};
     LARGE_INTEGER pos;
-    if (!::SetFilePointerEx(m_hFile, zero, &pos, FILE_CURRENT))
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
+    if (!::SetFilePointerEx(m_hFile, zero, &pos, FILE_CURRENT)) ThrowLastError(m_strFileName);
     return static_cast<ULONGLONG>(pos.QuadPart);
 }
 
 ULONGLONG CFile::GetLength() const {
     LARGE_INTEGER size;
-    if (!::GetFileSizeEx(m_hFile, &size))
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
+    if (!::GetFileSizeEx(m_hFile, &size)) ThrowLastError(m_strFileName);
     return static_cast<ULONGLONG>(size.QuadPart);
 }
 
 void CFile::SetLength(ULONGLONG dwNewLen) {
     Seek(static_cast<LONGLONG>(dwNewLen), begin);
-    if (!::SetEndOfFile(m_hFile)) CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
+    if (!::SetEndOfFile(m_hFile)) ThrowLastError(m_strFileName);
 }
 
 void CFile::Flush() {
     if (m_hFile == hFileNull) return;
-    if (!::FlushFileBuffers(m_hFile))
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
+    if (!::FlushFileBuffers(m_hFile)) ThrowLastError(m_strFileName);
 }
 
 void CFile::Close() {
@@ -130,10 +133,9 @@ CString CFile::GetFileName() const {
 }
 
 void CFile::Remove(LPCWSTR lpszFileName) {
-    if (!::DeleteFileW(lpszFileName)) CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszFileName);
+    if (!::DeleteFileW(lpszFileName)) ThrowLastError(lpszFileName);
 }
 
 void CFile::Rename(LPCWSTR lpszOldName, LPCWSTR lpszNewName) {
-    if (!::MoveFileW(lpszOldName, lpszNewName))
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszOldName);
+    if (!::MoveFileW(lpszOldName, lpszNewName)) ThrowLastError(lpszOldName);
 }
