@@ -43,6 +43,30 @@ HRESULT AviReader::Open(IStream* pStream) {
     }
 }
 
+// Walks the chunks that fill [begin, end): visit(header, data offset, data end) for each. A chunk
+// that reaches past its parent fails the walk; the pad byte after an odd size is skipped.
+template <typename Visit>
+HRESULT AviReader::ForEachChunk(uint64_t begin, uint64_t end, Visit visit) {
+    uint64_t at = begin;
+    while (at + sizeof(ChunkHeader) <= end) {
+        ChunkHeader ck = {};
+        HRESULT hr = ReadAt(at, &ck, sizeof(ck));
+        if (FAILED(hr)) return hr;
+        const uint64_t dataEnd = at + 8 + ck.cb;
+        if (dataEnd > end) return VFW_E_INVALID_FILE_FORMAT;
+        hr = visit(ck, at + 8, dataEnd);
+        if (FAILED(hr)) return hr;
+        at = dataEnd + (ck.cb & 1);
+    }
+    return S_OK;
+}
+
+// The type code of a LIST chunk, which must hold one.
+HRESULT AviReader::ReadListType(const ChunkHeader& ck, uint64_t data, uint32_t* pType) {
+    if (ck.cb < 4) return VFW_E_INVALID_FILE_FORMAT;
+    return ReadAt(data, pType, 4);
+}
+
 HRESULT AviReader::DoOpen(IStream* pStream) {
     m_pStream = pStream;
     STATSTG stat = {};
@@ -65,31 +89,24 @@ HRESULT AviReader::DoOpen(IStream* pStream) {
         ++m_riffs;
 
         bool movi = false;
-        uint64_t at = pos + sizeof(ListHeader);
-        while (at + sizeof(ChunkHeader) <= end) {
-            ChunkHeader ck = {};
-            hr = ReadAt(at, &ck, sizeof(ck));
-            if (FAILED(hr)) return hr;
-            const uint64_t dataEnd = at + 8 + ck.cb;
-            if (dataEnd > end) return VFW_E_INVALID_FILE_FORMAT;
+        hr = ForEachChunk(pos + sizeof(ListHeader), end, [&](const ChunkHeader& ck, uint64_t data, uint64_t dataEnd) {
             if (ck.fcc == kList) {
                 uint32_t type = 0;
-                if (ck.cb < 4) return VFW_E_INVALID_FILE_FORMAT;
-                hr = ReadAt(at + 8, &type, 4);
-                if (FAILED(hr)) return hr;
-                if (type == kHdrl && first) hr = ParseHeaderList(at + 12, dataEnd);
-                else if (type == kMovi) {
+                HRESULT hrList = ReadListType(ck, data, &type);
+                if (FAILED(hrList)) return hrList;
+                if (type == kHdrl && first) return ParseHeaderList(data + 4, dataEnd);
+                if (type == kMovi) {
                     if (first && !m_bMain) return VFW_E_INVALID_FILE_FORMAT;  // data before any header
                     movi = true;
-                    hr = ParseMovi(at + 12, dataEnd, 0);
+                    return ParseMovi(data + 4, dataEnd, 0);
                 }
-                if (FAILED(hr)) return hr;
             } else if (ck.fcc == kIdx1 && first) {
                 m_bOldIndex = true;
                 m_oldIndexEntries = ck.cb / sizeof(OldIndexEntry);
             }
-            at = dataEnd + (ck.cb & 1);
-        }
+            return S_OK;
+        });
+        if (FAILED(hr)) return hr;
         if (first && (!m_bMain || m_streams.empty() || !movi)) return VFW_E_INVALID_FILE_FORMAT;
         pos = end + (riff.cb & 1);
     }
@@ -97,60 +114,48 @@ HRESULT AviReader::DoOpen(IStream* pStream) {
 }
 
 HRESULT AviReader::ParseHeaderList(uint64_t begin, uint64_t end) {
-    uint64_t at = begin;
-    while (at + sizeof(ChunkHeader) <= end) {
-        ChunkHeader ck = {};
-        HRESULT hr = ReadAt(at, &ck, sizeof(ck));
-        if (FAILED(hr)) return hr;
-        const uint64_t dataEnd = at + 8 + ck.cb;
-        if (dataEnd > end) return VFW_E_INVALID_FILE_FORMAT;
+    return ForEachChunk(begin, end, [&](const ChunkHeader& ck, uint64_t data, uint64_t dataEnd) {
+        HRESULT hr = S_OK;
         if (ck.fcc == kAvih) {
             if (ck.cb < sizeof(MainHeader)) return VFW_E_INVALID_FILE_FORMAT;
-            hr = ReadAt(at + 8, &m_main, sizeof(m_main));
+            hr = ReadAt(data, &m_main, sizeof(m_main));
             m_bMain = SUCCEEDED(hr);
         } else if (ck.fcc == kList && ck.cb >= 4) {
             uint32_t type = 0;
-            hr = ReadAt(at + 8, &type, 4);
-            if (SUCCEEDED(hr) && type == kStrl) hr = ParseStreamList(at + 12, dataEnd);
+            hr = ReadListType(ck, data, &type);
+            if (SUCCEEDED(hr) && type == kStrl) hr = ParseStreamList(data + 4, dataEnd);
             if (SUCCEEDED(hr) && type == kOdml) {
                 ChunkHeader dmlh = {};
-                if (ck.cb >= 4 + 8 + 4 && SUCCEEDED(ReadAt(at + 12, &dmlh, sizeof(dmlh))) && dmlh.fcc == kDmlh &&
-                    dmlh.cb >= 4 && at + 20 + 4 <= dataEnd)
-                    hr = ReadAt(at + 20, &m_dmlhFrames, 4);
+                if (ck.cb >= 4 + 8 + 4 && SUCCEEDED(ReadAt(data + 4, &dmlh, sizeof(dmlh))) && dmlh.fcc == kDmlh &&
+                    dmlh.cb >= 4 && data + 12 + 4 <= dataEnd)
+                    hr = ReadAt(data + 12, &m_dmlhFrames, 4);
             }
         }
-        if (FAILED(hr)) return hr;
-        at = dataEnd + (ck.cb & 1);
-    }
-    return S_OK;
+        return hr;
+    });
 }
 
 HRESULT AviReader::ParseStreamList(uint64_t begin, uint64_t end) {
     if (m_streams.size() >= kMaxStreams) return VFW_E_INVALID_FILE_FORMAT;
     StreamInfo info;
     bool header = false, format = false;
-    uint64_t at = begin;
-    while (at + sizeof(ChunkHeader) <= end) {
-        ChunkHeader ck = {};
-        HRESULT hr = ReadAt(at, &ck, sizeof(ck));
-        if (FAILED(hr)) return hr;
-        const uint64_t dataEnd = at + 8 + ck.cb;
-        if (dataEnd > end) return VFW_E_INVALID_FILE_FORMAT;
+    HRESULT hr = ForEachChunk(begin, end, [&](const ChunkHeader& ck, uint64_t data, uint64_t) {
+        HRESULT hrChunk = S_OK;
         if (ck.fcc == kStrh) {
             if (ck.cb < sizeof(StreamHeader)) return VFW_E_INVALID_FILE_FORMAT;
-            hr = ReadAt(at + 8, &info.header, sizeof(info.header));
-            header = SUCCEEDED(hr);
+            hrChunk = ReadAt(data, &info.header, sizeof(info.header));
+            header = SUCCEEDED(hrChunk);
         } else if (ck.fcc == kStrf) {
             if (ck.cb > kMaxFormat) return VFW_E_INVALID_FILE_FORMAT;
             info.format.resize(ck.cb);
-            if (ck.cb) hr = ReadAt(at + 8, info.format.data(), ck.cb);
-            format = SUCCEEDED(hr);
+            if (ck.cb) hrChunk = ReadAt(data, info.format.data(), ck.cb);
+            format = SUCCEEDED(hrChunk);
         } else if (ck.fcc == kIndx) {
             info.hasSuperIndex = true;
         }
-        if (FAILED(hr)) return hr;
-        at = dataEnd + (ck.cb & 1);
-    }
+        return hrChunk;
+    });
+    if (FAILED(hr)) return hr;
     if (!header || !format) return VFW_E_INVALID_FILE_FORMAT;
     // The formats every later step reads must be whole.
     if (info.IsVideo() && info.format.size() < sizeof(BITMAPINFOHEADER)) return VFW_E_INVALID_FILE_FORMAT;
@@ -160,28 +165,19 @@ HRESULT AviReader::ParseStreamList(uint64_t begin, uint64_t end) {
 }
 
 HRESULT AviReader::ParseMovi(uint64_t begin, uint64_t end, int depth) {
-    uint64_t at = begin;
-    while (at + sizeof(ChunkHeader) <= end) {
-        ChunkHeader ck = {};
-        HRESULT hr = ReadAt(at, &ck, sizeof(ck));
-        if (FAILED(hr)) return hr;
-        const uint64_t dataEnd = at + 8 + ck.cb;
-        if (dataEnd > end) return VFW_E_INVALID_FILE_FORMAT;
+    return ForEachChunk(begin, end, [&](const ChunkHeader& ck, uint64_t data, uint64_t dataEnd) {
         if (ck.fcc == kList) {
             uint32_t type = 0;
-            if (ck.cb < 4) return VFW_E_INVALID_FILE_FORMAT;
-            hr = ReadAt(at + 8, &type, 4);
+            HRESULT hr = ReadListType(ck, data, &type);
             if (FAILED(hr)) return hr;
-            if (type == kRec && depth < kMaxDepth) hr = ParseMovi(at + 12, dataEnd, depth + 1);
-            if (FAILED(hr)) return hr;
+            if (type == kRec && depth < kMaxDepth) return ParseMovi(data + 4, dataEnd, depth + 1);
         } else {
             const int stream = StreamOfChunk(ck.fcc);
             if (stream >= 0 && static_cast<size_t>(stream) < m_streams.size())
-                m_streams[static_cast<size_t>(stream)].chunks.push_back(ChunkRef{at + 8, ck.cb});
+                m_streams[static_cast<size_t>(stream)].chunks.push_back(ChunkRef{data, ck.cb});
         }
-        at = dataEnd + (ck.cb & 1);
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 HRESULT AviReader::ReadChunk(size_t stream, size_t index, std::vector<BYTE>* pData) {

@@ -53,6 +53,9 @@ public:
 private:
     HRESULT DoOpen(IStream* pStream);
     HRESULT ReadAt(uint64_t offset, void* pData, size_t size);
+    template <typename Visit>
+    HRESULT ForEachChunk(uint64_t begin, uint64_t end, Visit visit);
+    HRESULT ReadListType(const ChunkHeader& ck, uint64_t data, uint32_t* pType);
     HRESULT ParseHeaderList(uint64_t begin, uint64_t end);
     HRESULT ParseStreamList(uint64_t begin, uint64_t end);
     HRESULT ParseMovi(uint64_t begin, uint64_t end, int depth);

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include <win/UniqueHandle.h>
+
 #include "CAviMux.h"
 #include "CFileWriter.h"
 
@@ -24,11 +26,11 @@ HRESULT NewFilter(CUnknown* (*create)(IUnknown*, HRESULT*), ComPtr<IBaseFilter>*
 // Whether the file can be created (or opened for writing): the graph would otherwise fail only
 // when it runs. A file made for the test is removed again.
 HRESULT CheckCreatable(LPCOLESTR lpstrFile) {
-    HANDLE h = ::CreateFileW(lpstrFile, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(::GetLastError());
+    win::UniqueHandle file(::CreateFileW(lpstrFile, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return HRESULT_FROM_WIN32(::GetLastError());
     const bool created = ::GetLastError() != ERROR_ALREADY_EXISTS;
-    ::CloseHandle(h);
+    file.Reset();
     if (created) ::DeleteFileW(lpstrFile);
     return S_OK;
 }

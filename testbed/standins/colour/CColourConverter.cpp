@@ -3,6 +3,7 @@
 #include <new>
 
 #include "ColourConversion.h"
+#include "VideoFormat.h"
 #include "dshow/CTransformInputPin.h"
 #include "dshow/CTransformOutputPin.h"
 
@@ -11,20 +12,6 @@ namespace standins {
 namespace {
 
 const LONG kMaxDimension = 8192;
-
-const BITMAPINFOHEADER* Header(const CMediaType* pmt) {
-    if (*pmt->FormatType() != FORMAT_VideoInfo || !pmt->Format() || pmt->FormatLength() < sizeof(VIDEOINFOHEADER))
-        return nullptr;
-    return &reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->bmiHeader;
-}
-
-LONG Stride(LONG width, WORD bitCount) {
-    return (width * (bitCount / 8) + 3) & ~3;
-}
-
-LONG Height(const BITMAPINFOHEADER& bih) {
-    return bih.biHeight < 0 ? -bih.biHeight : bih.biHeight;
-}
 
 }  // namespace
 
@@ -37,10 +24,10 @@ CUnknown* CColourConverter::CreateInstance(IUnknown* pUnkOuter, HRESULT* phr) {
 CColourConverter::CColourConverter(IUnknown* pUnkOuter) : CTransformFilter(L"Color Space Converter", pUnkOuter, CLSID_Colour) {}
 
 HRESULT CColourConverter::CheckInputType(const CMediaType* mtIn) {
-    const BITMAPINFOHEADER* bih = Header(mtIn);
+    const BITMAPINFOHEADER* bih = VideoInfoBitmap(mtIn);
     if (*mtIn->Type() != MEDIATYPE_Video || *mtIn->Subtype() != MEDIASUBTYPE_YUY2 || !bih) return VFW_E_TYPE_NOT_ACCEPTED;
     if (bih->biWidth <= 0 || bih->biWidth > kMaxDimension || bih->biWidth % 2 || bih->biHeight == 0 ||
-        Height(*bih) > kMaxDimension)
+        AbsHeight(*bih) > kMaxDimension)
         return VFW_E_TYPE_NOT_ACCEPTED;
     return S_OK;
 }
@@ -61,29 +48,29 @@ HRESULT CColourConverter::GetMediaType(int iPosition, CMediaType* pMediaType) {
     BITMAPINFOHEADER& bih = vih->bmiHeader;
     bih.biSize = sizeof(bih);
     bih.biWidth = in.bmiHeader.biWidth;
-    bih.biHeight = Height(in.bmiHeader);
+    bih.biHeight = AbsHeight(in.bmiHeader);
     bih.biPlanes = 1;
     bih.biBitCount = bits;
     bih.biCompression = BI_RGB;
-    bih.biSizeImage = static_cast<DWORD>(Stride(bih.biWidth, bits) * bih.biHeight);
+    bih.biSizeImage = static_cast<DWORD>(RgbStride(bih.biWidth, bits) * bih.biHeight);
     pMediaType->SetSampleSize(bih.biSizeImage);
     return S_OK;
 }
 
 HRESULT CColourConverter::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) {
-    const BITMAPINFOHEADER* in = Header(mtIn);
-    const BITMAPINFOHEADER* out = Header(mtOut);
+    const BITMAPINFOHEADER* in = VideoInfoBitmap(mtIn);
+    const BITMAPINFOHEADER* out = VideoInfoBitmap(mtOut);
     if (!in || !out || *mtOut->Type() != MEDIATYPE_Video || out->biCompression != BI_RGB) return VFW_E_TYPE_NOT_ACCEPTED;
     if (!((*mtOut->Subtype() == MEDIASUBTYPE_RGB24 && out->biBitCount == 24) ||
           (*mtOut->Subtype() == MEDIASUBTYPE_RGB32 && out->biBitCount == 32)))
         return VFW_E_TYPE_NOT_ACCEPTED;
-    return out->biWidth == in->biWidth && Height(*out) == Height(*in) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return out->biWidth == in->biWidth && AbsHeight(*out) == AbsHeight(*in) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CColourConverter::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProperties) {
     if (!m_pOutput || !m_pOutput->IsConnected()) return E_UNEXPECTED;
-    const BITMAPINFOHEADER& bih = *Header(&m_pOutput->CurrentMediaType());
-    const LONG size = Stride(bih.biWidth, bih.biBitCount) * Height(bih);
+    const BITMAPINFOHEADER& bih = *VideoInfoBitmap(&m_pOutput->CurrentMediaType());
+    const LONG size = RgbStride(bih.biWidth, bih.biBitCount) * AbsHeight(bih);
     pProperties->cBuffers = 2;  // a renderer may keep one to repaint
     pProperties->cbBuffer = size;
     if (pProperties->cbAlign <= 0) pProperties->cbAlign = 1;
@@ -94,11 +81,11 @@ HRESULT CColourConverter::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROP
 }
 
 HRESULT CColourConverter::Transform(IMediaSample* pIn, IMediaSample* pOut) {
-    const BITMAPINFOHEADER& in = *Header(&m_pInput->CurrentMediaType());
-    const BITMAPINFOHEADER& out = *Header(&m_pOutput->CurrentMediaType());
-    const LONG width = in.biWidth, height = Height(in);
+    const BITMAPINFOHEADER& in = *VideoInfoBitmap(&m_pInput->CurrentMediaType());
+    const BITMAPINFOHEADER& out = *VideoInfoBitmap(&m_pOutput->CurrentMediaType());
+    const LONG width = in.biWidth, height = AbsHeight(in);
     const int bytes = out.biBitCount / 8;
-    const LONG stride = Stride(width, out.biBitCount);
+    const LONG stride = RgbStride(width, out.biBitCount);
     BYTE* src = nullptr;
     BYTE* dst = nullptr;
     if (FAILED(pIn->GetPointer(&src)) || FAILED(pOut->GetPointer(&dst))) return S_FALSE;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ColourConversion.h"
+#include "VideoFormat.h"
 
 namespace standins {
 
@@ -38,7 +39,7 @@ HRESULT FillDib(const BITMAPINFOHEADER& source, const std::vector<BYTE>& frame, 
     if (!CanConvert(source)) return VFW_E_INVALIDMEDIATYPE;
     if (!DibSize(width, height)) return E_INVALIDARG;
     const LONG w0 = source.biWidth;
-    const LONG h0 = source.biHeight < 0 ? -source.biHeight : source.biHeight;
+    const LONG h0 = AbsHeight(source);
     const bool yuy2 = source.biCompression == kYuy2;
     // RGB lines are DWORD-aligned and bottom-up unless the height is negative; YUY2 lines are
     // top-down whatever the sign.

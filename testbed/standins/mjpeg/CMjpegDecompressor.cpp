@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ColourConversion.h"
+#include "VideoFormat.h"
 #include "dshow/CTransformInputPin.h"
 #include "dshow/CTransformOutputPin.h"
 
@@ -14,16 +15,6 @@ namespace standins {
 namespace {
 
 const LONG kMaxDimension = 8192;
-
-const BITMAPINFOHEADER* Header(const CMediaType* pmt) {
-    if (*pmt->FormatType() != FORMAT_VideoInfo || !pmt->Format() || pmt->FormatLength() < sizeof(VIDEOINFOHEADER))
-        return nullptr;
-    return &reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->bmiHeader;
-}
-
-LONG RgbStride(LONG width) {
-    return (width * 3 + 3) & ~3;
-}
 
 }  // namespace
 
@@ -45,7 +36,7 @@ CMjpegDecompressor::CMjpegDecompressor(IUnknown* pUnkOuter, HRESULT* phr)
 }
 
 HRESULT CMjpegDecompressor::CheckInputType(const CMediaType* mtIn) {
-    const BITMAPINFOHEADER* bih = Header(mtIn);
+    const BITMAPINFOHEADER* bih = VideoInfoBitmap(mtIn);
     if (*mtIn->Type() != MEDIATYPE_Video || !bih) return VFW_E_TYPE_NOT_ACCEPTED;
     if (*mtIn->Subtype() != MEDIASUBTYPE_MJPG && bih->biCompression != MAKEFOURCC('M', 'J', 'P', 'G'))
         return VFW_E_TYPE_NOT_ACCEPTED;
@@ -61,7 +52,7 @@ HRESULT CMjpegDecompressor::GetMediaType(int iPosition, CMediaType* pMediaType) 
     const CMediaType& in = m_pInput->CurrentMediaType();
     const VIDEOINFOHEADER& vihIn = *reinterpret_cast<const VIDEOINFOHEADER*>(in.Format());
     const LONG width = vihIn.bmiHeader.biWidth;
-    const LONG height = vihIn.bmiHeader.biHeight < 0 ? -vihIn.bmiHeader.biHeight : vihIn.bmiHeader.biHeight;
+    const LONG height = AbsHeight(vihIn.bmiHeader);
     // RGB24 first; YUY2 only for even widths.
     if (iPosition > 1 || (iPosition == 1 && width % 2)) return VFW_S_NO_MORE_ITEMS;
     const bool rgb = iPosition == 0;
@@ -80,7 +71,7 @@ HRESULT CMjpegDecompressor::GetMediaType(int iPosition, CMediaType* pMediaType) 
     bih.biPlanes = 1;
     bih.biBitCount = rgb ? 24 : 16;
     bih.biCompression = rgb ? BI_RGB : MAKEFOURCC('Y', 'U', 'Y', '2');
-    bih.biSizeImage = static_cast<DWORD>((rgb ? RgbStride(width) : width * 2) * height);
+    bih.biSizeImage = static_cast<DWORD>((rgb ? RgbStride(width, 24) : width * 2) * height);
     vih->dwBitRate = static_cast<DWORD>(vihIn.AvgTimePerFrame > 0 ? bih.biSizeImage * 8ll * 10000000 / vihIn.AvgTimePerFrame : 0);
     pMediaType->SetSampleSize(bih.biSizeImage);
     pMediaType->SetTemporalCompression(FALSE);
@@ -88,10 +79,10 @@ HRESULT CMjpegDecompressor::GetMediaType(int iPosition, CMediaType* pMediaType) 
 }
 
 HRESULT CMjpegDecompressor::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) {
-    const BITMAPINFOHEADER* in = Header(mtIn);
-    const BITMAPINFOHEADER* out = Header(mtOut);
+    const BITMAPINFOHEADER* in = VideoInfoBitmap(mtIn);
+    const BITMAPINFOHEADER* out = VideoInfoBitmap(mtOut);
     if (!in || !out || *mtOut->Type() != MEDIATYPE_Video) return VFW_E_TYPE_NOT_ACCEPTED;
-    const LONG height = in->biHeight < 0 ? -in->biHeight : in->biHeight;
+    const LONG height = AbsHeight(*in);
     const bool rgb = *mtOut->Subtype() == MEDIASUBTYPE_RGB24 && out->biBitCount == 24 && out->biCompression == BI_RGB;
     const bool yuy2 = *mtOut->Subtype() == MEDIASUBTYPE_YUY2 && in->biWidth % 2 == 0;
     if (!rgb && !yuy2) return VFW_E_TYPE_NOT_ACCEPTED;
@@ -101,10 +92,10 @@ HRESULT CMjpegDecompressor::CheckTransform(const CMediaType* mtIn, const CMediaT
 
 HRESULT CMjpegDecompressor::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProperties) {
     if (!m_pOutput || !m_pOutput->IsConnected()) return E_UNEXPECTED;
-    const BITMAPINFOHEADER* bih = Header(&m_pOutput->CurrentMediaType());
+    const BITMAPINFOHEADER* bih = VideoInfoBitmap(&m_pOutput->CurrentMediaType());
     if (!bih) return E_UNEXPECTED;
-    const LONG height = bih->biHeight < 0 ? -bih->biHeight : bih->biHeight;
-    const LONG size = bih->biBitCount == 24 ? RgbStride(bih->biWidth) * height : bih->biWidth * 2 * height;
+    const LONG height = AbsHeight(*bih);
+    const LONG size = bih->biBitCount == 24 ? RgbStride(bih->biWidth, 24) * height : bih->biWidth * 2 * height;
     pProperties->cBuffers = 1;
     pProperties->cbBuffer = size;
     if (pProperties->cbAlign <= 0) pProperties->cbAlign = 1;
@@ -141,9 +132,9 @@ bool CMjpegDecompressor::Decode(const BYTE* pData, LONG length, LONG width, LONG
 }
 
 HRESULT CMjpegDecompressor::Transform(IMediaSample* pIn, IMediaSample* pOut) {
-    const BITMAPINFOHEADER& out = *Header(&m_pOutput->CurrentMediaType());
+    const BITMAPINFOHEADER& out = *VideoInfoBitmap(&m_pOutput->CurrentMediaType());
     const LONG width = out.biWidth;
-    const LONG height = out.biHeight < 0 ? -out.biHeight : out.biHeight;
+    const LONG height = AbsHeight(out);
     BYTE* pData = nullptr;
     BYTE* pDest = nullptr;
     if (FAILED(pIn->GetPointer(&pData)) || FAILED(pOut->GetPointer(&pDest))) return S_FALSE;
@@ -151,7 +142,7 @@ HRESULT CMjpegDecompressor::Transform(IMediaSample* pIn, IMediaSample* pOut) {
     if (length <= 0 || !Decode(pData, length, width, height)) return S_FALSE;  // a damaged frame is dropped
 
     const bool rgb = out.biBitCount == 24;
-    const LONG stride = rgb ? RgbStride(width) : width * 2;
+    const LONG stride = rgb ? RgbStride(width, 24) : width * 2;
     if (pOut->GetSize() < stride * height) return S_FALSE;
     for (LONG y = 0; y < height; ++y) {
         const BYTE* src = m_bgr.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;

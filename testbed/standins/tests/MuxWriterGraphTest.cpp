@@ -21,6 +21,7 @@
 #include "CFileWriter.h"
 #include "FileUtil.h"
 #include "GraphHelpers.h"
+#include "StandinTestGraph.h"
 #include "TempDir.h"
 #include "VideoTypes.h"
 #include "WinePlayback.h"
@@ -33,22 +34,6 @@ namespace {
 
 const LONG kFrameBytes = 160 * 120 * 2;
 const LONG kAudioBytes = 4410;  // 50 ms
-
-template <typename T>
-ComPtr<IBaseFilter> New(CUnknown* (*create)(IUnknown*, HRESULT*), T** ppObject = nullptr) {
-    HRESULT hr = S_OK;
-    CUnknown* pObj = create(nullptr, &hr);
-    ComPtr<IBaseFilter> filter;
-    if (pObj) pObj->NonDelegatingQueryInterface(IID_PPV_ARGS(&filter));
-    if (ppObject) *ppObject = static_cast<T*>(pObj);
-    return filter;
-}
-
-ComPtr<IPin> Pin(IBaseFilter* pFilter, const wchar_t* name) {
-    ComPtr<IPin> pin;
-    pFilter->FindPin(name, &pin);
-    return pin;
-}
 
 CMediaType VideoType(const GUID& subtype, REFERENCE_TIME frameTime) {
     CMediaType mt = dshowtest::MakeVideoType(subtype, 160, 120);
@@ -65,14 +50,14 @@ ComPtr<IStream> OpenForReading(const std::wstring& path) {
 // Sources, the mux and the writer in one graph, the mux feeding the writer.
 struct MuxRig {
     explicit MuxRig(const std::wstring& file) : path(file) {
-        mux = New<standins::CAviMux>(standins::CAviMux::CreateInstance);
-        writer = New<standins::CFileWriter>(standins::CFileWriter::CreateInstance);
+        mux = NewObject<IBaseFilter>(standins::CAviMux::CreateInstance);
+        writer = NewObject<IBaseFilter>(standins::CFileWriter::CreateInstance);
         ComPtr<IFileSinkFilter> sink;
         if (SUCCEEDED(writer.As(&sink))) sink->SetFileName(file.c_str(), nullptr);
         graph.Add(mux.Get(), L"AVI Mux");
         graph.Add(writer.Get(), L"File Writer");
     }
-    HRESULT ConnectMux() { return graph.ConnectPins(Pin(mux.Get(), L"AVI Out").Get(), Pin(writer.Get(), L"in").Get()); }
+    HRESULT ConnectMux() { return graph.ConnectPins(NamedPin(mux.Get(), L"AVI Out").Get(), NamedPin(writer.Get(), L"in").Get()); }
     HRESULT AddSource(const CMediaType& mt, LONG bytes, REFERENCE_TIME time, int count, unsigned stream,
                       CChunkSource** ppSource = nullptr) {
         CChunkSource* pSource = nullptr;
@@ -85,7 +70,7 @@ struct MuxRig {
         if (FAILED(hr)) return hr;
         wchar_t name[16];
         _snwprintf(name, 16, L"Input %02u", stream + 1);
-        return graph.ConnectPins(pSource->OutputPin(), Pin(mux.Get(), name).Get());
+        return graph.ConnectPins(pSource->OutputPin(), NamedPin(mux.Get(), name).Get());
     }
     void Configure(LONG master, BOOL compatibilityIndex) {
         ComPtr<IConfigAviMux> config;
@@ -289,7 +274,7 @@ TEST(MuxWriterGraphTest, TheMuxRefusesAnOutputWithoutIStreamInsteadOfCrashing) {
     CCollectSink* pSink = nullptr;
     ComPtr<IBaseFilter> sink = CCollectSink::Create(&pSink);
     ASSERT_HRESULT_SUCCEEDED(rig.graph.Add(sink.Get(), L"Sink"));
-    EXPECT_EQ(VFW_E_NO_TRANSPORT, rig.graph.ConnectPins(Pin(rig.mux.Get(), L"AVI Out").Get(), pSink->InputPin()));
+    EXPECT_EQ(VFW_E_NO_TRANSPORT, rig.graph.ConnectPins(NamedPin(rig.mux.Get(), L"AVI Out").Get(), pSink->InputPin()));
 }
 
 TEST(MuxWriterGraphTest, AnInputPinAppearsForEachConnectedOne) {
@@ -316,9 +301,9 @@ TEST(MuxWriterGraphTest, AnInputPinAppearsForEachConnectedOne) {
     CMediaType vih2 = dshowtest::MakeVideoType(MEDIASUBTYPE_YUY2, 160, 120, true);
     CMediaType audio(&MEDIATYPE_Audio);
     audio.SetSubtype(&MEDIASUBTYPE_PCM);
-    for (const CMediaType* pmt : {&vih2, &audio}) EXPECT_EQ(S_FALSE, Pin(rig.mux.Get(), L"Input 02")->QueryAccept(pmt));
+    for (const CMediaType* pmt : {&vih2, &audio}) EXPECT_EQ(S_FALSE, NamedPin(rig.mux.Get(), L"Input 02")->QueryAccept(pmt));
     const CMediaType pcm = PcmType(44100, 16, 1);
-    EXPECT_EQ(S_OK, Pin(rig.mux.Get(), L"Input 02")->QueryAccept(&pcm));
+    EXPECT_EQ(S_OK, NamedPin(rig.mux.Get(), L"Input 02")->QueryAccept(&pcm));
 }
 
 // A full disk (drive L:, a small tmpfs of scripts/test.sh): the writer reports EC_ERRORABORT

@@ -16,6 +16,7 @@
 #include "CTestSink.h"
 #include "CTestSource.h"
 #include "GraphHelpers.h"
+#include "StandinTestGraph.h"
 #include "VideoTypes.h"
 
 using dshowtest::CTestSink;
@@ -25,21 +26,12 @@ using dshowtest::PatternBytes;
 using dshowtest::ReceivedSample;
 using Microsoft::WRL::ComPtr;
 using pexatest::TestGraph;
+using standinstest::NamedPin;
 
 namespace {
 
 ComPtr<IBaseFilter> NewSmartTee() {
-    HRESULT hr = S_OK;
-    CUnknown* pObj = standins::CSmartTee::CreateInstance(nullptr, &hr);
-    ComPtr<IBaseFilter> tee;
-    if (pObj) pObj->NonDelegatingQueryInterface(IID_PPV_ARGS(&tee));
-    return tee;
-}
-
-ComPtr<IPin> Pin(IBaseFilter* pFilter, const wchar_t* name) {
-    ComPtr<IPin> pin;
-    pFilter->FindPin(name, &pin);
-    return pin;
+    return standinstest::NewObject<IBaseFilter>(standins::CSmartTee::CreateInstance);
 }
 
 // A test source, the tee, and a recording sink on each output.
@@ -55,9 +47,9 @@ struct TeeRig {
         graph.Add(preview.Get(), L"Preview sink");
     }
     HRESULT ConnectOutputs() {
-        HRESULT hr = graph.ConnectPins(Pin(tee.Get(), L"Capture").Get(), pCapture->InputPin());
+        HRESULT hr = graph.ConnectPins(NamedPin(tee.Get(), L"Capture").Get(), pCapture->InputPin());
         if (FAILED(hr)) return hr;
-        return graph.ConnectPins(Pin(tee.Get(), L"Preview").Get(), pPreview->InputPin());
+        return graph.ConnectPins(NamedPin(tee.Get(), L"Preview").Get(), pPreview->InputPin());
     }
     bool RunFrames(int frames) {
         pSource->SetFrameCount(frames);
@@ -122,11 +114,11 @@ TEST(SmartTeeTest, HasTheWindowsPinsInTheirOrder) {
 
 TEST(SmartTeeTest, OutputsConnectOnlyAfterTheInputAndWithItsType) {
     TeeRig rig(MakeVideoType(MEDIASUBTYPE_YUY2, 320, 240));
-    EXPECT_HRESULT_FAILED(rig.graph.ConnectPins(Pin(rig.tee.Get(), L"Capture").Get(), rig.pCapture->InputPin()));
+    EXPECT_HRESULT_FAILED(rig.graph.ConnectPins(NamedPin(rig.tee.Get(), L"Capture").Get(), rig.pCapture->InputPin()));
     ASSERT_HRESULT_SUCCEEDED(rig.graph.Connect(rig.source.Get(), rig.tee.Get()));
     rig.pPreview->AcceptOnly({MEDIASUBTYPE_RGB24});
-    EXPECT_HRESULT_FAILED(rig.graph.ConnectPins(Pin(rig.tee.Get(), L"Preview").Get(), rig.pPreview->InputPin()));
-    ASSERT_HRESULT_SUCCEEDED(rig.graph.ConnectPins(Pin(rig.tee.Get(), L"Capture").Get(), rig.pCapture->InputPin()));
+    EXPECT_HRESULT_FAILED(rig.graph.ConnectPins(NamedPin(rig.tee.Get(), L"Preview").Get(), rig.pPreview->InputPin()));
+    ASSERT_HRESULT_SUCCEEDED(rig.graph.ConnectPins(NamedPin(rig.tee.Get(), L"Capture").Get(), rig.pCapture->InputPin()));
 
     AM_MEDIA_TYPE mt = {};
     ASSERT_HRESULT_SUCCEEDED(rig.pCapture->InputPin()->ConnectionMediaType(&mt));
@@ -169,7 +161,7 @@ TEST(SmartTeeTest, OneUpstreamBufferIsEnoughBehindTheDownScaler) {
     ASSERT_HRESULT_SUCCEEDED(rig.graph.Connect(scaler.Get(), rig.tee.Get()));
     ASSERT_HRESULT_SUCCEEDED(rig.ConnectOutputs());
     ComPtr<IMemInputPin> teeInput;
-    ASSERT_HRESULT_SUCCEEDED(Pin(rig.tee.Get(), L"Input").As(&teeInput));
+    ASSERT_HRESULT_SUCCEEDED(NamedPin(rig.tee.Get(), L"Input").As(&teeInput));
     ComPtr<IMemAllocator> upstream;
     ASSERT_HRESULT_SUCCEEDED(teeInput->GetAllocator(&upstream));
     ALLOCATOR_PROPERTIES props = {};
@@ -194,9 +186,9 @@ TEST(SmartTeeTest, APreviewThatFallsBehindDropsSamplesInsteadOfHoldingUpTheCaptu
     ASSERT_HRESULT_SUCCEEDED(rig.graph.Add(gate.Get(), L"Stalled renderer"));
     rig.pSource->SetBufferCount(3);
     ASSERT_HRESULT_SUCCEEDED(rig.graph.Connect(rig.source.Get(), rig.tee.Get()));
-    ASSERT_HRESULT_SUCCEEDED(rig.graph.ConnectPins(Pin(rig.tee.Get(), L"Capture").Get(), rig.pCapture->InputPin()));
+    ASSERT_HRESULT_SUCCEEDED(rig.graph.ConnectPins(NamedPin(rig.tee.Get(), L"Capture").Get(), rig.pCapture->InputPin()));
     ASSERT_HRESULT_SUCCEEDED(
-        rig.graph.ConnectPins(Pin(rig.tee.Get(), L"Preview").Get(), pexatest::FirstPin(gate.Get(), PINDIR_INPUT).Get()));
+        rig.graph.ConnectPins(NamedPin(rig.tee.Get(), L"Preview").Get(), pexatest::FirstPin(gate.Get(), PINDIR_INPUT).Get()));
 
     rig.pSource->SetFrameCount(20);
     ASSERT_HRESULT_SUCCEEDED(rig.graph.Run());

@@ -69,7 +69,7 @@ protected:
         m_wasInstalled = standins::StandinRegistrar::Installed();
     }
     void TearDown() override {
-        EXPECT_EQ(0u, RunRegsvr32((m_wasInstalled ? L"/s \"" : L"/u /s \"") + m_module + L"\""));
+        EXPECT_EQ(0u, m_wasInstalled ? Install() : Uninstall());
         EXPECT_EQ(m_wasInstalled, standins::StandinRegistrar::Installed()) << "the prefix is not as it was";
     }
     DWORD Install() { return RunRegsvr32(L"/s \"" + m_module + L"\""); }

@@ -2,6 +2,8 @@
 
 #include <wrl/client.h>
 
+#include "StandinTestGraph.h"
+
 using Microsoft::WRL::ComPtr;
 
 namespace standinstest {
@@ -79,14 +81,7 @@ Playback PlayWithWineSplitter(const std::wstring& path) {
     }
     for (CCollectSink* pSink : collectors) result.streams.push_back(PlaybackStream{pSink->ConnectionType(), pSink->Samples()});
 
-    // Take the filters out, which breaks the pins' references to each other.
-    std::vector<ComPtr<IBaseFilter>> filters;
-    ComPtr<IEnumFilters> e;
-    if (SUCCEEDED(graph->EnumFilters(&e))) {
-        ComPtr<IBaseFilter> f;
-        while (e->Next(1, f.ReleaseAndGetAddressOf(), nullptr) == S_OK) filters.push_back(f);
-    }
-    for (auto& f : filters) graph->RemoveFilter(f.Get());
+    EmptyGraph(graph.Get());
     if (SUCCEEDED(result.hr)) result.hr = S_OK;
     return result;
 }
