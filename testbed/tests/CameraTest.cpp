@@ -6,6 +6,7 @@
 #include <dshow/MediaTypeUtil.h>
 #include <glimmora/CameraConfig.h>
 #include <sdk/vidcap.h>
+#include <win/ComInit.h>
 
 #include <cstring>
 #include <string>
@@ -25,7 +26,7 @@ namespace {
 
 class CameraTest : public testing::Test {
 protected:
-    ComApartment com;
+    win::ComInit com{COINIT_MULTITHREADED};
     TestbedModule module{L"tbcamera.ax"};
 };
 
