@@ -53,6 +53,13 @@ std::vector<std::wstring> SplitOptions(const std::wstring& text) {
     return tokens;
 }
 
+// Index of the last node of this type; -1 when there is none.
+int LastNodeOf(const std::vector<TopologyNode>& nodes, REFGUID type) {
+    for (size_t i = nodes.size(); i-- > 0;)
+        if (nodes[i].type == type) return static_cast<int>(i);
+    return -1;
+}
+
 }  // namespace
 
 bool CameraOptions::Parse(const std::wstring& text, CameraOptions* options, std::wstring* error) {
@@ -164,27 +171,13 @@ std::vector<TopologyNode> CameraPersonality::TopologyNodes() const {
 }
 
 int CameraPersonality::ProcessingNode() const {
-    switch (m_options.topology) {
-    case TopologyKind::Standard:
-    case TopologyKind::NoExtensionNode:
-        return 1;
-    case TopologyKind::ProcessingFirst:
-        return 0;
-    default:
-        return -1;
-    }
+    return LastNodeOf(TopologyNodes(), KSNODETYPE_VIDEO_PROCESSING);
 }
 
+// Ours is the last device-specific node.
 int CameraPersonality::ExtensionNode() const {
-    switch (m_options.topology) {
-    case TopologyKind::Standard:
-    case TopologyKind::ProcessingFirst:
-        return 3;
-    default:
-        return -1;
-    }
+    return LastNodeOf(TopologyNodes(), KSNODETYPE_DEV_SPECIFIC);
 }
-
 
 uint8_t CameraPersonality::BridgeIdAnswer() const {
     return m_options.badBridgeId ? static_cast<uint8_t>(BridgeIdValue ^ 0xFF) : BridgeIdValue;

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <win/ComInit.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,19 +44,6 @@ std::wstring ModuleFolder() {
     return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 
-// Enters COM for the process's main thread and leaves it again.
-class ComScope {
-public:
-    ComScope() : m_hr(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComScope() {
-        if (SUCCEEDED(m_hr)) ::CoUninitialize();
-    }
-    HRESULT Result() const { return m_hr; }
-
-private:
-    HRESULT m_hr;
-};
-
 int Run(const std::vector<std::wstring>& args) {
     if (args.empty() || args[0] == L"--help" || args[0] == L"-h" || args[0] == L"/?") {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
@@ -86,7 +75,7 @@ int Run(const std::vector<std::wstring>& args) {
         return 2;
     }
 
-    ComScope com;
+    win::ComInit com(COINIT_APARTMENTTHREADED);
     if (FAILED(com.Result())) {
         std::fputs("testbed_register: COM is not available\n", stderr);
         return 2;

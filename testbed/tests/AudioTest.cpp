@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glimmora/PauseAudio.h>
+#include <win/ComInit.h>
 
 #include <cstring>
 #include <string>
@@ -23,7 +24,7 @@ const REFERENCE_TIME kBufferTime = 1000000;  // 100 ms
 
 class AudioTest : public testing::Test {
 protected:
-    ComApartment com{COINIT_APARTMENTTHREADED};
+    win::ComInit com{COINIT_APARTMENTTHREADED};
     TestbedModule audio{L"tbaudio.ax"};
     TestbedModule pause{L"mura.ax"};
 };

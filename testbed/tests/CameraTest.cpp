@@ -6,6 +6,7 @@
 #include <dshow/MediaTypeUtil.h>
 #include <glimmora/CameraConfig.h>
 #include <sdk/vidcap.h>
+#include <win/ComInit.h>
 
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ImageSensor.h"
 #include "TestbedIds.h"
 #include "TestbedTestSupport.h"
+#include "XuHost.h"
 
 using Microsoft::WRL::ComPtr;
 using namespace glimmora;
@@ -25,7 +27,7 @@ namespace {
 
 class CameraTest : public testing::Test {
 protected:
-    ComApartment com;
+    win::ComInit com{COINIT_MULTITHREADED};
     TestbedModule module{L"tbcamera.ax"};
 };
 
@@ -49,109 +51,31 @@ std::vector<std::string> Capabilities(IAMStreamConfig* config) {
     return result;
 }
 
-// An extension-unit host over COM, doing what the camera function library does.
-class ComXuHost {
-public:
-    ComXuHost(IBaseFilter* filter, bool nodeMode) : m_nodeMode(nodeMode) {
-        filter->QueryInterface(IID_PPV_ARGS(&m_control));
-        filter->QueryInterface(IID_PPV_ARGS(&m_set));
-        ComPtr<IKsTopologyInfo> topology;
-        if (SUCCEEDED(filter->QueryInterface(IID_PPV_ARGS(&topology)))) {
-            DWORD nodes = 0;
-            topology->get_NumNodes(&nodes);
-            for (DWORD i = 0; i < nodes; ++i) {
-                GUID type;
-                if (SUCCEEDED(topology->get_NodeType(i, &type)) && type == KSNODETYPE_DEV_SPECIFIC) {
-                    m_node = i;  // the last one wins
-                    m_hasNode = true;
-                }
-            }
+// The topology index of the camera's last device-specific node, as the camera function
+// library picks it for access mode 2; false when there is none.
+bool LastDeviceSpecificNode(IBaseFilter* filter, ULONG* node) {
+    ComPtr<IKsTopologyInfo> topology;
+    if (FAILED(filter->QueryInterface(IID_PPV_ARGS(&topology)))) return false;
+    DWORD nodes = 0;
+    topology->get_NumNodes(&nodes);
+    bool found = false;
+    for (DWORD i = 0; i < nodes; ++i) {
+        GUID type;
+        if (SUCCEEDED(topology->get_NodeType(i, &type)) && type == KSNODETYPE_DEV_SPECIFIC) {
+            *node = i;  // the last one wins
+            found = true;
         }
     }
-    bool HasNode() const { return m_hasNode; }
-    ULONG Node() const { return m_node; }
+    return found;
+}
 
-    HRESULT Read(ULONG selector, uint8_t data[2]) {
-        data[0] = data[1] = 0;
-        ULONG returned = 0;
-        if (!m_nodeMode) {
-            XuPropertyBlock block = {};
-            block.set = kXuPropertySet;
-            block.id = selector - 1;
-            block.flags = kXuBlockRead;
-            HRESULT hr =
-                m_set->Get(kXuPropertySet, selector - 1, &block, sizeof(block), &block, sizeof(block), &returned);
-            data[0] = block.value[0];
-            data[1] = block.value[1];
-            return hr;
-        }
-        KSP_NODE node = {};
-        node.Property.Set = kXuPropertySet;
-        node.Property.Id = selector;
-        node.Property.Flags = kXuNodeReadFlags;
-        node.NodeId = m_node;
-        return m_control->KsProperty(&node.Property, sizeof(node), data, 2, &returned);
-    }
-    HRESULT Write(ULONG selector, uint8_t b0, uint8_t b1) {
-        if (!m_nodeMode) {
-            XuPropertyBlock block = {};
-            block.set = kXuPropertySet;
-            block.id = selector - 1;
-            block.flags = kXuBlockWrite;
-            block.value[0] = b0;
-            block.value[1] = b1;
-            return m_set->Set(kXuPropertySet, selector - 1, &block, sizeof(block), &block, sizeof(block));
-        }
-        KSP_NODE node = {};
-        node.Property.Set = kXuPropertySet;
-        node.Property.Id = selector;
-        node.Property.Flags = kXuNodeWriteFlags;
-        node.NodeId = m_node;
-        uint8_t data[2] = {b0, b1};
-        ULONG returned = 0;
-        return m_control->KsProperty(&node.Property, sizeof(node), data, 2, &returned);
-    }
-    HRESULT Address(uint16_t address) { return Write(XU_ADDRESS, address & 0xFF, address >> 8); }
-    uint8_t Bridge(uint16_t reg) {
-        Address(reg);
-        uint8_t data[2];
-        Read(XU_BRIDGE_READ, data);
-        return data[0];
-    }
-    void SetBridge(uint16_t reg, uint8_t value) {
-        Address(reg);
-        Write(XU_BRIDGE_WRITE, value, 0);
-    }
-    std::vector<uint8_t> ReadEeprom(uint16_t address, uint16_t count) {  // even counts
-        std::vector<uint8_t> bytes;
-        SetBridge(BridgeEepromWidthRegister, 2);
-        Address(address);
-        for (uint16_t i = 0; i < count / 2; ++i) {
-            uint8_t data[2];
-            Read(XU_EEPROM_DATA, data);
-            bytes.push_back(data[0]);
-            bytes.push_back(data[1]);
-        }
-        SetBridge(BridgeEepromWidthRegister, 1);
-        return bytes;
-    }
-    void WriteEeprom(uint16_t address, const std::vector<uint8_t>& bytes) {  // even counts
-        SetBridge(BridgeEepromWriteEnableRegister, Bridge(BridgeEepromWriteEnableRegister) | BridgeEepromPrepareBit);
-        SetBridge(BridgeEepromWriteProtectRegister,
-                  Bridge(BridgeEepromWriteProtectRegister) & static_cast<uint8_t>(~BridgeEepromPrepareBit));
-        SetBridge(BridgeEepromWidthRegister, 2);
-        Address(address);
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) Write(XU_EEPROM_DATA, bytes[i], bytes[i + 1]);
-        SetBridge(BridgeEepromWidthRegister, 1);
-    }
-
-private:
-    bool m_nodeMode;
-    ComPtr<IKsControl> m_control;
-    ComPtr<IKsPropertySet> m_set;
-    ULONG m_node = 0;
-    bool m_hasNode = false;
-};
+// The library's extension-unit host over the camera's COM interfaces, in mode 2 addressed to
+// its last device-specific node.
+XuHost HostOf(IBaseFilter* filter, bool nodeMode) {
+    ULONG node = 0;
+    LastDeviceSpecificNode(filter, &node);
+    return XuHost(filter, nodeMode ? AccessMode::NodeControl : AccessMode::PropertySet, node);
+}
 
 }  // namespace
 
@@ -415,11 +339,12 @@ TEST_P(ExtensionUnitAccessTest, RoundTripsThroughTheCamera) {
     const std::wstring path = UniqueDevicePath(L"vid_7b22&pid_1b13");
     ScratchCamera camera(module, path);
     ASSERT_EQ(S_OK, camera.LoadResult());
-    ComXuHost host(camera.Filter(), nodeMode);
-    ASSERT_TRUE(host.HasNode());
-    EXPECT_EQ(3u, host.Node()) << "the last device-specific node";
+    ULONG node = 0;
+    ASSERT_TRUE(LastDeviceSpecificNode(camera.Filter(), &node));
+    EXPECT_EQ(3u, node) << "the last device-specific node";
+    XuHost host = HostOf(camera.Filter(), nodeMode);
 
-    EXPECT_EQ(BridgeIdValue, host.Bridge(BridgeIdRegister));
+    EXPECT_EQ(BridgeIdValue, host.ReadBridge(BridgeIdRegister));
     const uint16_t descriptor = kEepromStringBase + testbed::Eeprom::kFactoryStringOffset;
     const std::vector<uint8_t> text = {8, 3, 'A', 0, 'b', 0, 'c', 0};
     host.WriteEeprom(descriptor, text);
@@ -441,7 +366,7 @@ TEST_P(ExtensionUnitAccessTest, RoundTripsThroughTheCamera) {
     camera.Release();
     ScratchCamera again(module, path);
     ASSERT_EQ(S_OK, again.LoadResult());
-    ComXuHost other(again.Filter(), !nodeMode);
+    XuHost other = HostOf(again.Filter(), !nodeMode);
     EXPECT_EQ(text, other.ReadEeprom(descriptor, 8));
 }
 
@@ -468,11 +393,11 @@ TEST_F(CameraTest, ExtensionUnitRequestsThatDoNotReachIt) {
     // Without a device-specific node the library uses access mode 1, which still works.
     ScratchCamera noNode(module, UniqueDevicePath(L"vid_7b22&pid_1b13"), L"noxunode");
     ASSERT_EQ(S_OK, noNode.LoadResult());
-    ComXuHost host(noNode.Filter(), false);
-    EXPECT_FALSE(host.HasNode());
-    EXPECT_EQ(BridgeIdValue, host.Bridge(BridgeIdRegister));
+    ULONG none = 0;
+    EXPECT_FALSE(LastDeviceSpecificNode(noNode.Filter(), &none));
+    EXPECT_EQ(BridgeIdValue, HostOf(noNode.Filter(), false).ReadBridge(BridgeIdRegister));
 
     ScratchCamera badBridge(module, UniqueDevicePath(L"vid_7b22&pid_1b13"), L"badbridge");
     ASSERT_EQ(S_OK, badBridge.LoadResult());
-    EXPECT_NE(BridgeIdValue, ComXuHost(badBridge.Filter(), true).Bridge(BridgeIdRegister));
+    EXPECT_NE(BridgeIdValue, HostOf(badBridge.Filter(), true).ReadBridge(BridgeIdRegister));
 }

@@ -3,6 +3,7 @@
 // the way a user closes it.
 #include <gtest/gtest.h>
 
+#include <win/ComInit.h>
 #include <win/UniqueHandle.h>
 
 #include <atomic>
@@ -62,7 +63,7 @@ public:
 
 private:
     void Run() {
-        ComApartment com(COINIT_APARTMENTTHREADED);
+        win::ComInit com(COINIT_APARTMENTTHREADED);
         m_threadId = ::GetCurrentThreadId();
         ComPtr<IBaseFilter> camera = BindFirstCamera();
         ComPtr<ISpecifyPropertyPages> specify;
@@ -152,7 +153,7 @@ class PropertyPageTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(0, RunRegistrationTool(L"install")); }
     void TearDown() override { EXPECT_EQ(0, RunRegistrationTool(L"reset-hardware")); }
-    ComApartment com{COINIT_MULTITHREADED};
+    win::ComInit com{COINIT_MULTITHREADED};
 };
 
 }  // namespace

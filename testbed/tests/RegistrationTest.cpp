@@ -5,6 +5,7 @@
 
 #include <glimmora/CameraConfig.h>
 #include <glimmora/PauseAudio.h>
+#include <win/ComInit.h>
 #include <win/Variant.h>
 
 #include <string>
@@ -76,7 +77,7 @@ int Capabilities(IBaseFilter* camera) {
 class RegistrationTest : public testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(0, RunRegistrationTool(L"install")) << "back to the default scenario"; }
-    ComApartment com{COINIT_APARTMENTTHREADED};
+    win::ComInit com{COINIT_APARTMENTTHREADED};
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dshow/MediaTypeUtil.h>
+#include <win/ComInit.h>
 
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ HRESULT SetFormat(ScratchCamera& camera, const VideoFormat& format, REFERENCE_TI
 
 class StreamingTest : public testing::Test {
 protected:
-    ComApartment com{COINIT_APARTMENTTHREADED};
+    win::ComInit com{COINIT_APARTMENTTHREADED};
     TestbedModule module{L"tbcamera.ax"};
 };
 

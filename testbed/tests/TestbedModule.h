@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <win/UniqueModule.h>
+
 #include <string>
 
 namespace testbed_test {
@@ -13,16 +15,13 @@ namespace testbed_test {
 class TestbedModule {
 public:
     explicit TestbedModule(const wchar_t* fileName);
-    ~TestbedModule();
-    TestbedModule(const TestbedModule&) = delete;
-    TestbedModule& operator=(const TestbedModule&) = delete;
 
-    bool IsLoaded() const { return m_module != nullptr; }
+    bool IsLoaded() const { return static_cast<bool>(m_module); }
     // Use with IID_PPV_ARGS.
     HRESULT Create(REFCLSID clsid, REFIID iid, void** object) const;
 
 private:
-    HMODULE m_module = nullptr;
+    win::UniqueModule m_module;
 };
 
 }  // namespace testbed_test

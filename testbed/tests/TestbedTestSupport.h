@@ -1,6 +1,6 @@
 // Helpers shared by the test bed's integration tests: a camera loaded straight from
-// tbcamera.ax with a device path of its own (its hardware state removed afterwards), the
-// registration tool run as a child process, and a COM apartment for the test's thread.
+// tbcamera.ax with a device path of its own (its hardware state removed afterwards), and the
+// registration tool run as a child process.
 #pragma once
 
 #include <windows.h>
@@ -13,20 +13,6 @@
 #include "TestbedModule.h"
 
 namespace testbed_test {
-
-// Enters a COM apartment for the current thread.
-class ComApartment {
-public:
-    explicit ComApartment(DWORD model = COINIT_MULTITHREADED) : m_hr(::CoInitializeEx(nullptr, model)) {}
-    ~ComApartment() {
-        if (SUCCEEDED(m_hr)) ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    HRESULT m_hr;
-};
 
 // A device path for USB ids ("vid_7b22&pid_1b13") that no other test uses.
 std::wstring UniqueDevicePath(const std::wstring& ids);

@@ -5,6 +5,8 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <win/ComInit.h>
+
 #include <vector>
 
 #include "FramePattern.h"
@@ -14,18 +16,8 @@
 using Microsoft::WRL::ComPtr;
 using namespace testbed;
 
-namespace {
-
-class ComApartment {
-public:
-    ComApartment() { ::CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
-    ~ComApartment() { ::CoUninitialize(); }
-};
-
-}  // namespace
-
 TEST(JpegEncoderTest, FramesDecodeWithTheirNumber) {
-    ComApartment com;
+    win::ComInit com{COINIT_MULTITHREADED};
     JpegEncoder encoder;
     ASSERT_EQ(S_OK, encoder.Initialize());
     const int w = 1280, h = 800;
@@ -60,7 +52,7 @@ TEST(JpegEncoderTest, FramesDecodeWithTheirNumber) {
 }
 
 TEST(JpegEncoderTest, TooSmallABufferFails) {
-    ComApartment com;
+    win::ComInit com{COINIT_MULTITHREADED};
     JpegEncoder encoder;
     ASSERT_EQ(S_OK, encoder.Initialize());
     std::vector<uint8_t> bgr(320 * 240 * 3);
@@ -74,7 +66,7 @@ TEST(JpegEncoderTest, TooSmallABufferFails) {
 }
 
 TEST(FrameWriterTest, WritesEitherEncoding) {
-    ComApartment com;
+    win::ComInit com{COINIT_MULTITHREADED};
     FrameWriter writer;
     std::vector<uint8_t> out(640 * 480 * 2);
     size_t written = 0;
