@@ -6,59 +6,20 @@
 #include <windows.h>
 #include <dshow.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "FilterRig.h"
+#include "SideBySide.h"
 #include "StillImageBuffer.h"
 #include "VideoTypes.h"
 #include "Yuy2ToBgr24.h"
 
 using namespace pexatest;
+using testing_support::SideBySide;
 
 namespace {
-
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
-template <typename F>
-double Time(F f) {
-    const double start = Now();
-    f();
-    return Now() - start;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Rounds alternate A and B so that both see the same machine state; medians of both and of
-// the per-round ratios.
-template <typename A, typename B>
-double SideBySide(int rounds, A a, B b, double* aMedian, double* bMedian) {
-    std::vector<double> ratios, as, bs;
-    for (int r = 0; r < rounds; ++r) {
-        const double ta = Time(a);
-        const double tb = Time(b);
-        as.push_back(ta);
-        bs.push_back(tb);
-        ratios.push_back(ta / tb);
-    }
-    *aMedian = Median(as);
-    *bMedian = Median(bs);
-    return Median(ratios);
-}
 
 // The filter connected between the test source and sink, paused, fed by hand: each frame is
 // a sample of the filter's input allocator handed to the input pin's Receive.

@@ -3,55 +3,18 @@
 //   2. a level-3 line against a raw WriteFile append of the same bytes (goal: at most 3)
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "SideBySide.h"
 #include "TraceLog.h"
+
+using testing_support::SideBySide;
 
 namespace {
 
 __attribute__((noinline)) void EmptyCall(const char* format, ...) {
     asm volatile("" ::"r"(format) : "memory");
-}
-
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / freq.QuadPart;
-}
-
-template <typename F>
-double Time(F f) {
-    double start = Now();
-    f();
-    return Now() - start;
-}
-
-// Median of per-round ratios, rounds alternating A and B so both see the same machine state.
-template <typename A, typename B>
-double SideBySide(int rounds, A a, B b, double* aMedian, double* bMedian) {
-    std::vector<double> ratios, as, bs;
-    for (int r = 0; r < rounds; ++r) {
-        double ta = Time(a);
-        double tb = Time(b);
-        as.push_back(ta);
-        bs.push_back(tb);
-        ratios.push_back(ta / tb);
-    }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    *aMedian = median(as);
-    *bMedian = median(bs);
-    return median(ratios);
 }
 
 }  // namespace
