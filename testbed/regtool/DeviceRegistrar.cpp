@@ -5,6 +5,7 @@
 #include <wrl/client.h>
 
 #include <glimmora/PauseAudio.h>
+#include <win/ComClassKey.h>
 #include <win/UniqueRegKey.h>
 #include <win/Variant.h>
 
@@ -63,37 +64,13 @@ HRESULT Fail(std::wstring* error, const std::wstring& what, HRESULT hr) {
     return hr;
 }
 
-bool SetString(HKEY key, const wchar_t* name, const std::wstring& value) {
-    return ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
-}
-
-HRESULT RegisterClass(const ClassEntry& entry, const std::wstring& path) {
-    const std::wstring key = L"CLSID\\" + GuidText(*entry.clsid);
-    win::UniqueRegKey classKey, serverKey;
-    LSTATUS status = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                       classKey.Put(), nullptr);
-    if (status == ERROR_SUCCESS)
-        status = ::RegCreateKeyExW(classKey.Get(), L"InprocServer32", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                   serverKey.Put(), nullptr);
-    if (status != ERROR_SUCCESS) return HRESULT_FROM_WIN32(status);
-    if (!SetString(classKey.Get(), nullptr, entry.name) || !SetString(serverKey.Get(), nullptr, path) ||
-        !SetString(serverKey.Get(), L"ThreadingModel", L"Both"))
-        return E_FAIL;
-    return S_OK;
-}
-
 // Removes the class only when one of the test bed's modules serves it.
 HRESULT UnregisterClass(const ClassEntry& entry) {
-    const std::wstring key = L"CLSID\\" + GuidText(*entry.clsid);
-    wchar_t server[MAX_PATH] = {};
-    DWORD size = sizeof(server) - sizeof(wchar_t);
-    LSTATUS status = ::RegGetValueW(HKEY_CLASSES_ROOT, (key + L"\\InprocServer32").c_str(), nullptr, RRF_RT_REG_SZ,
-                                    nullptr, server, &size);
+    wchar_t server[MAX_PATH];
+    const LSTATUS status = win::ReadInprocServer(*entry.clsid, server);
     if (status == ERROR_FILE_NOT_FOUND) return S_OK;
     if (status != ERROR_SUCCESS || ::lstrcmpiW(::PathFindFileNameW(server), *entry.module) != 0) return S_FALSE;
-    status = ::RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
-    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(status);
+    return win::DeleteClassKey(*entry.clsid);
 }
 
 std::wstring InstanceKeyPath(REFGUID category, const std::wstring& instance) {
@@ -150,7 +127,7 @@ HRESULT DeviceRegistrar::Install(const Scenario& scenario, std::wstring* error) 
         if (entry.group == Group::PauseAudio && !scenario.pauseAudio) {
             hr = UnregisterClass(entry);
         } else {
-            hr = RegisterClass(entry, m_moduleFolder + *entry.module);
+            hr = win::RegisterInprocClass(*entry.clsid, entry.name, (m_moduleFolder + *entry.module).c_str());
         }
         if (FAILED(hr)) return Fail(error, L"cannot register class " + GuidText(*entry.clsid), hr);
     }

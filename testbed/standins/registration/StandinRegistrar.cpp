@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 #include <wrl/client.h>
 
+#include <win/ComClassKey.h>
 #include <win/UniqueModule.h>
 #include <win/UniqueRegKey.h>
 
@@ -39,9 +40,7 @@ const ServedClass kServed[] = {
 const wchar_t* const kWineModules[] = {L"qcap.dll", L"qedit.dll", L"quartz.dll"};
 
 std::wstring ClassKey(REFCLSID clsid) {
-    wchar_t text[40] = {};
-    ::StringFromGUID2(clsid, text, 40);
-    return std::wstring(L"CLSID\\") + text;
+    return win::ClassKeyName(clsid).Get();
 }
 
 HRESULT Fail(std::wstring* error, const std::wstring& what, HRESULT hr) {
@@ -52,24 +51,6 @@ HRESULT Fail(std::wstring* error, const std::wstring& what, HRESULT hr) {
         *error = what + L" (" + code + L")";
     }
     return hr;
-}
-
-LSTATUS SetString(HKEY key, const wchar_t* name, const std::wstring& value) {
-    return ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-}
-
-HRESULT ServeClass(const ServedClass& entry, const std::wstring& modulePath) {
-    win::UniqueRegKey classKey, serverKey;
-    LSTATUS status = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, ClassKey(*entry.clsid).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                       nullptr, classKey.Put(), nullptr);
-    if (status == ERROR_SUCCESS && entry.name) status = SetString(classKey.Get(), nullptr, entry.name);
-    if (status == ERROR_SUCCESS)
-        status = ::RegCreateKeyExW(classKey.Get(), L"InprocServer32", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                   serverKey.Put(), nullptr);
-    if (status == ERROR_SUCCESS) status = SetString(serverKey.Get(), nullptr, modulePath);
-    if (status == ERROR_SUCCESS) status = SetString(serverKey.Get(), L"ThreadingModel", L"Both");
-    return HRESULT_FROM_WIN32(status);
 }
 
 // The colour converter's entry in the filter mapper: YUY2 in, RGB out, MERIT_UNLIKELY, so that
@@ -115,11 +96,8 @@ HRESULT RegisterWineModule(const wchar_t* name) {
 StandinRegistrar::StandinRegistrar(std::wstring modulePath) : m_modulePath(std::move(modulePath)) {}
 
 bool StandinRegistrar::Installed() {
-    wchar_t server[MAX_PATH] = {};
-    DWORD size = sizeof(server) - sizeof(wchar_t);
-    if (::RegGetValueW(HKEY_CLASSES_ROOT, (ClassKey(CLSID_SmartTee) + L"\\InprocServer32").c_str(), nullptr,
-                       RRF_RT_REG_SZ, nullptr, server, &size) != ERROR_SUCCESS)
-        return false;
+    wchar_t server[MAX_PATH];
+    if (win::ReadInprocServer(CLSID_SmartTee, server) != ERROR_SUCCESS) return false;
     return ::lstrcmpiW(::PathFindFileNameW(server), kModuleName) == 0;
 }
 
@@ -135,7 +113,7 @@ HRESULT StandinRegistrar::Install(bool keepVmr9, std::wstring* error) {
         if (FAILED(hr)) return Fail(error, L"cannot make VMR-9 available again", hr);
     }
     for (const ServedClass& entry : kServed) {
-        HRESULT hr = ServeClass(entry, m_modulePath);
+        HRESULT hr = win::RegisterInprocClass(*entry.clsid, entry.name, m_modulePath.c_str());
         if (FAILED(hr)) return Fail(error, L"cannot register class " + ClassKey(*entry.clsid), hr);
     }
     HRESULT hr = RegisterConverter(true);
@@ -155,9 +133,8 @@ HRESULT StandinRegistrar::Uninstall(std::wstring* error) {
     if (FAILED(hr)) return Fail(error, L"cannot remove the colour converter from the filter mapper", hr);
     for (const ServedClass& entry : kServed) {
         if (entry.wineHasIt) continue;
-        LSTATUS status = ::RegDeleteTreeW(HKEY_CLASSES_ROOT, ClassKey(*entry.clsid).c_str());
-        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
-            return Fail(error, L"cannot remove class " + ClassKey(*entry.clsid), HRESULT_FROM_WIN32(status));
+        hr = win::DeleteClassKey(*entry.clsid);
+        if (FAILED(hr)) return Fail(error, L"cannot remove class " + ClassKey(*entry.clsid), hr);
     }
     for (const wchar_t* module : kWineModules) {
         hr = RegisterWineModule(module);
