@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <win/ComInit.h>
+#include <win/Variant.h>
 
 #include "CChunkSource.h"
 #include "FileUtil.h"
@@ -49,15 +50,13 @@ bool MapperOffers(REFCLSID clsid) {
     ComPtr<IMoniker> moniker;
     while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
         ComPtr<IPropertyBag> bag;
-        VARIANT v;
-        ::VariantInit(&v);
-        v.vt = VT_BSTR;
-        if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag))) && SUCCEEDED(bag->Read(L"CLSID", &v, nullptr))) {
-            CLSID found;
-            const bool match = SUCCEEDED(::CLSIDFromString(v.bstrVal, &found)) && found == clsid;
-            ::VariantClear(&v);
-            if (match) return true;
-        }
+        win::Variant v;
+        VARIANT* pv = v.Receive();
+        pv->vt = VT_BSTR;
+        CLSID found;
+        if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag))) && SUCCEEDED(bag->Read(L"CLSID", pv, nullptr)) &&
+            SUCCEEDED(::CLSIDFromString(v.Bstr(), &found)) && found == clsid)
+            return true;
     }
     return false;
 }
