@@ -35,8 +35,9 @@ const VIDEOINFOHEADER2* VideoInfo2(const AM_MEDIA_TYPE* pmt) {
     return reinterpret_cast<const VIDEOINFOHEADER2*>(pmt->pbFormat);
 }
 
-bool IsVideoInfoFormat(const GUID& formattype) {
-    return formattype == FORMAT_VideoInfo || formattype == FORMAT_VideoInfo2;
+// Every step after the type checks reads the header of a video-info type.
+bool HasVideoInfoHeader(const AM_MEDIA_TYPE* pmt) {
+    return VideoInfo(pmt) || VideoInfo2(pmt);
 }
 
 void TraceGeometry(const CMediaType* pmt, const char* pszSide) {
@@ -131,8 +132,7 @@ BOOL CDownScalerFilter::CanPerformDownScaler(const CMediaType* pMediaType) {
 HRESULT CDownScalerFilter::CheckInputType(const CMediaType* mtIn) {
     TraceLog("CDownScalerFilter::CheckInputType[IN]");
     if (!mtIn) return E_POINTER;
-    // A video-info type must carry a whole header: every later step reads it.
-    if (!VideoInfo(mtIn) && !VideoInfo2(mtIn)) {
+    if (!HasVideoInfoHeader(mtIn)) {
         TraceLog("CDownScalerFilter::CheckInputType[OUT] return E_INVALIDARG");
         return E_INVALIDARG;
     }
@@ -147,8 +147,7 @@ HRESULT CDownScalerFilter::CheckInputType(const CMediaType* mtIn) {
 HRESULT CDownScalerFilter::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) {
     TraceLog("CDownScalerFilter::CheckTransform[IN]");
     if (!mtIn || !mtOut) return E_POINTER;
-    if (*mtOut->Type() != MEDIATYPE_Video || !IsVideoInfoFormat(*mtOut->FormatType()) ||
-        (!VideoInfo(mtOut) && !VideoInfo2(mtOut))) {
+    if (*mtOut->Type() != MEDIATYPE_Video || !HasVideoInfoHeader(mtOut)) {
         TraceLog("CDownScalerFilter::CheckTransform[OUT] VFW_E_TYPE_NOT_ACCEPTED");
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
@@ -186,10 +185,7 @@ HRESULT CDownScalerFilter::GetMediaType(int iPosition, CMediaType* pMediaType) {
         TraceLog("CDownScalerFilter::GetMediaType[VIDEOINFOHEADER2] %dx%d", bih.biWidth, bih.biHeight);
         // Offered unchanged and never cropped; its frames still need their geometry, or they
         // would be delivered empty.
-        frameInfo.Width = bih.biWidth;
-        frameInfo.Height = bih.biHeight;
-        frameInfo.Pitch = (bih.biBitCount / 8) * bih.biWidth;
-        frameInfo.ImageSize = bih.biSizeImage;
+        RecordFrameGeometry(bih);
     } else if (VideoInfo(&mt)) {
         BITMAPINFOHEADER& bih = reinterpret_cast<VIDEOINFOHEADER*>(mt.Format())->bmiHeader;
         TraceLog("CDownScalerFilter::GetMediaType[BITMAPINFOHEADER] biSize=%d", bih.biSize);
@@ -206,14 +202,18 @@ HRESULT CDownScalerFilter::GetMediaType(int iPosition, CMediaType* pMediaType) {
                 TraceLog("CDownScalerFilter::GetMediaType[BITMAPINFOHEADER] [1280x720] biSize=%d", bih.biSize);
             }
         }
-        frameInfo.Width = bih.biWidth;
-        frameInfo.Height = bih.biHeight;
-        frameInfo.Pitch = (bih.biBitCount / 8) * bih.biWidth;
-        frameInfo.ImageSize = bih.biSizeImage;
+        RecordFrameGeometry(bih);
     }
     hr = pMediaType->Set(mt);
     TraceLog("CDownScalerFilter::GetMediaType[OUT]");
     return hr;
+}
+
+void CDownScalerFilter::RecordFrameGeometry(const BITMAPINFOHEADER& bih) {
+    frameInfo.Width = bih.biWidth;
+    frameInfo.Height = bih.biHeight;
+    frameInfo.Pitch = (bih.biBitCount / 8) * bih.biWidth;
+    frameInfo.ImageSize = bih.biSizeImage;
 }
 
 HRESULT CDownScalerFilter::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProperties) {

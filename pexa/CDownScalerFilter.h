@@ -57,6 +57,8 @@ private:
     CDownScalerFilter(const wchar_t* pName, IUnknown* pUnkOuter, HRESULT* phr);
 
     BOOL CanPerformDownScaler(const CMediaType* pMediaType);
+    // frameInfo's geometry from the header of the type GetMediaType offers.
+    void RecordFrameGeometry(const BITMAPINFOHEADER& bih);
     HRESULT InitializeOutputSample(IMediaSample* pSample, IMediaSample** ppOutSample);
     HRESULT CopyAndDeliver(IMediaSample* pSample);
     void FixOverlayPitch();

@@ -1,7 +1,5 @@
 #include "GraphHelpers.h"
 
-#include <vector>
-
 namespace pexatest {
 
 ComPtr<IBaseFilter> NewDownScaler(CDownScalerFilter** ppFilter) {
@@ -14,34 +12,13 @@ ComPtr<IBaseFilter> NewDownScaler(CDownScalerFilter** ppFilter) {
     return filter;
 }
 
-ComPtr<IPin> FirstPin(IBaseFilter* pFilter, PIN_DIRECTION dir) {
-    ComPtr<IEnumPins> pins;
-    ComPtr<IPin> pin;
-    if (FAILED(pFilter->EnumPins(&pins))) return pin;
-    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        PIN_DIRECTION d;
-        if (SUCCEEDED(pin->QueryDirection(&d)) && d == dir) return pin;
-    }
-    pin.Reset();
-    return pin;
-}
-
 TestGraph::TestGraph() {
     if (SUCCEEDED(::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&m_graph))))
         m_graph.As(&m_control);
 }
 
 TestGraph::~TestGraph() {
-    if (!m_graph) return;
-    Stop();
-    // Take every filter out, which also breaks the pins' references to each other.
-    std::vector<ComPtr<IBaseFilter>> filters;
-    ComPtr<IEnumFilters> e;
-    if (SUCCEEDED(m_graph->EnumFilters(&e))) {
-        ComPtr<IBaseFilter> f;
-        while (e->Next(1, f.ReleaseAndGetAddressOf(), nullptr) == S_OK) filters.push_back(f);
-    }
-    for (auto& f : filters) m_graph->RemoveFilter(f.Get());
+    dshowtest::EmptyGraph(m_graph.Get());
 }
 
 HRESULT TestGraph::Add(IBaseFilter* pFilter, const wchar_t* pName) {

@@ -21,15 +21,8 @@ STDMETHODIMP CBaseInputPin::GetAllocator(IMemAllocator** ppAllocator) {
     *ppAllocator = nullptr;
     CAutoLock lock(m_pLock);
     if (!m_pAllocator) {
-        HRESULT hr = S_OK;
-        CUnknown* pNew = CMemAllocator::CreateInstance(nullptr, &hr);
-        if (!pNew) return hr;
-        // The new object's first reference comes with this query.
-        hr = pNew->NonDelegatingQueryInterface(IID_PPV_ARGS(&m_pAllocator));
-        if (FAILED(hr)) {
-            delete pNew;
-            return hr;
-        }
+        HRESULT hr = CMemAllocator::Create(&m_pAllocator);
+        if (FAILED(hr)) return hr;
     }
     *ppAllocator = m_pAllocator.Get();
     (*ppAllocator)->AddRef();

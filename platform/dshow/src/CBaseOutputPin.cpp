@@ -62,12 +62,7 @@ HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin* pPin, IMemAllocator** ppAl
 }
 
 HRESULT CBaseOutputPin::InitAllocator(IMemAllocator** ppAlloc) {
-    HRESULT hr = S_OK;
-    CUnknown* pNew = CMemAllocator::CreateInstance(nullptr, &hr);
-    if (!pNew) return hr;
-    hr = pNew->NonDelegatingQueryInterface(IID_IMemAllocator, reinterpret_cast<void**>(ppAlloc));
-    if (FAILED(hr)) delete pNew;
-    return hr;
+    return CMemAllocator::Create(ppAlloc);
 }
 
 HRESULT CBaseOutputPin::GetDeliveryBuffer(IMediaSample** ppSample, REFERENCE_TIME* pStartTime,

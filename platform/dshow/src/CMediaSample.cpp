@@ -31,12 +31,8 @@ STDMETHODIMP_(ULONG) CMediaSample::AddRef() {
 STDMETHODIMP_(ULONG) CMediaSample::Release() {
     LONG cRef = ::InterlockedDecrement(&m_cRef);
     if (cRef == 0) {
-        // Nothing of this use survives into the next one.
+        // The type's memory goes now; Prepare resets the rest for the next use.
         ClearMediaType();
-        m_dwFlags = 0;
-        m_dwTypeSpecificFlags = 0;
-        m_dwStreamId = AM_STREAM_MEDIA;
-        m_bMediaTimeValid = false;
         m_pAllocator->ReleaseBuffer(this);
         return 0;
     }

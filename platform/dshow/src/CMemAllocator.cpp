@@ -25,6 +25,21 @@ CUnknown* CMemAllocator::CreateInstance(IUnknown* pUnkOuter, HRESULT* phr) {
     return p;
 }
 
+HRESULT CMemAllocator::Create(IMemAllocator** ppAlloc) {
+    *ppAlloc = nullptr;
+    HRESULT hr = S_OK;
+    CUnknown* pNew = CreateInstance(nullptr, &hr);
+    if (!pNew) return hr;
+    if (FAILED(hr)) {
+        delete pNew;
+        return hr;
+    }
+    // The new object's first reference comes with this query.
+    hr = pNew->NonDelegatingQueryInterface(IID_PPV_ARGS(ppAlloc));
+    if (FAILED(hr)) delete pNew;
+    return hr;
+}
+
 HRESULT STDMETHODCALLTYPE CMemAllocator::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     if (riid == IID_IMemAllocator) return GetInterface(static_cast<IMemAllocator*>(this), ppv);

@@ -17,10 +17,8 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 ComPtr<IMemAllocator> NewAllocator(LONG buffers, LONG size, LONG align = 1, LONG prefix = 0) {
-    HRESULT hr = S_OK;
     ComPtr<IMemAllocator> alloc;
-    CUnknown* p = CMemAllocator::CreateInstance(nullptr, &hr);
-    if (!p || FAILED(p->NonDelegatingQueryInterface(IID_PPV_ARGS(&alloc)))) return nullptr;
+    if (FAILED(CMemAllocator::Create(&alloc))) return nullptr;
     ALLOCATOR_PROPERTIES want = {buffers, size, align, prefix}, got = {};
     if (FAILED(alloc->SetProperties(&want, &got))) return nullptr;
     return alloc;

@@ -14,6 +14,7 @@
 
 #include "CTestSink.h"
 #include "CTestSource.h"
+#include "GraphUtil.h"
 #include "VideoTypes.h"
 #include "dshow/CTransformFilter.h"
 #include "dshow/CTransformInputPin.h"
@@ -56,25 +57,9 @@ public:
     }
 };
 
-ComPtr<IPin> Pin(IBaseFilter* filter, int index) {
-    ComPtr<IEnumPins> pins;
-    ComPtr<IPin> pin;
-    if (SUCCEEDED(filter->EnumPins(&pins)) && SUCCEEDED(pins->Skip(static_cast<ULONG>(index))))
-        pins->Next(1, &pin, nullptr);
-    return pin;
-}
-
 struct Graph {
     Graph() { ::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&graph)); graph.As(&control); }
-    ~Graph() {
-        control->Stop();
-        std::vector<ComPtr<IBaseFilter>> filters;
-        ComPtr<IEnumFilters> e;
-        graph->EnumFilters(&e);
-        ComPtr<IBaseFilter> f;
-        while (e->Next(1, f.ReleaseAndGetAddressOf(), nullptr) == S_OK) filters.push_back(f);
-        for (auto& x : filters) graph->RemoveFilter(x.Get());
-    }
+    ~Graph() { dshowtest::EmptyGraph(graph.Get()); }
     ComPtr<IGraphBuilder> graph;
     ComPtr<IMediaControl> control;
 };
@@ -178,9 +163,11 @@ TEST(TransformFilterTest, ReceiveTransformsDeliversAndDropsOnSFalse) {
     g.graph->AddFilter(invert.Get(), L"Invert");
     g.graph->AddFilter(sink.Get(), L"Sink");
     // The output connects only after the input.
-    EXPECT_HRESULT_FAILED(g.graph->ConnectDirect(Pin(invert.Get(), 1).Get(), pSink->InputPin(), nullptr));
-    ASSERT_EQ(S_OK, g.graph->ConnectDirect(pSource->OutputPin(), Pin(invert.Get(), 0).Get(), nullptr));
-    ASSERT_EQ(S_OK, g.graph->ConnectDirect(Pin(invert.Get(), 1).Get(), pSink->InputPin(), nullptr));
+    ComPtr<IPin> invertIn = dshowtest::FindPin(invert.Get(), PINDIR_INPUT);
+    ComPtr<IPin> invertOut = dshowtest::FindPin(invert.Get(), PINDIR_OUTPUT);
+    EXPECT_HRESULT_FAILED(g.graph->ConnectDirect(invertOut.Get(), pSink->InputPin(), nullptr));
+    ASSERT_EQ(S_OK, g.graph->ConnectDirect(pSource->OutputPin(), invertIn.Get(), nullptr));
+    ASSERT_EQ(S_OK, g.graph->ConnectDirect(invertOut.Get(), pSink->InputPin(), nullptr));
 
     // Frame f starts with 17 f + 1: frames 0 and 2 start odd and are dropped.
     pSource->SetFrameCount(4);

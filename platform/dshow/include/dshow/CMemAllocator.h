@@ -25,6 +25,8 @@ public:
     ~CMemAllocator() override;
     // Class-factory form, for a template table.
     static CUnknown* CreateInstance(IUnknown* pUnkOuter, HRESULT* phr);
+    // A new allocator with one reference, as the pins make their own; *ppAlloc is NULL on failure.
+    static HRESULT Create(IMemAllocator** ppAlloc);
 
     DECLARE_IUNKNOWN
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
