@@ -11,6 +11,7 @@
 
 #include <win/ComInit.h>
 #include <win/UniqueRegKey.h>
+#include <win/Variant.h>
 
 #include "FileUtil.h"
 #include "ProcessRun.h"
@@ -61,12 +62,10 @@ int CategoryEntries() {
     while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
         ComPtr<IPropertyBag> bag;
         if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag)))) continue;
-        VARIANT v;
-        ::VariantInit(&v);
-        if (SUCCEEDED(bag->Read(L"CLSID", &v, nullptr)) && v.vt == VT_BSTR &&
-            _wcsicmp(v.bstrVal, L"{B7732A38-B64B-483D-9A57-7518AE5B7D87}") == 0)
+        win::Variant v;
+        if (SUCCEEDED(bag->Read(L"CLSID", v.Receive(), nullptr)) && v.IsBstr() &&
+            _wcsicmp(v.Bstr(), L"{B7732A38-B64B-483D-9A57-7518AE5B7D87}") == 0)
             ++count;
-        ::VariantClear(&v);
     }
     return count;
 }

@@ -9,6 +9,7 @@
 
 #include <win/ComInit.h>
 #include <win/UniqueRegKey.h>
+#include <win/Variant.h>
 
 #include "dshow/CFactoryTemplate.h"
 
@@ -43,11 +44,9 @@ bool Listed(IFilterMapper2* mapper, DWORD merit) {
     while (e->Next(1, m.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
         ComPtr<IPropertyBag> bag;
         if (FAILED(m->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag)))) continue;
-        VARIANT v;
-        ::VariantInit(&v);
-        const bool ours = SUCCEEDED(bag->Read(L"CLSID", &v, nullptr)) && v.vt == VT_BSTR && _wcsicmp(v.bstrVal, kProbe) == 0;
-        ::VariantClear(&v);
-        if (ours) return true;
+        win::Variant v;
+        if (SUCCEEDED(bag->Read(L"CLSID", v.Receive(), nullptr)) && v.IsBstr() && _wcsicmp(v.Bstr(), kProbe) == 0)
+            return true;
     }
     return false;
 }
