@@ -33,7 +33,7 @@ bool BenchReceive(const GUID& subtype, const char* name) {
     }
     ComPtr<IMemInputPin> input;
     ComPtr<IMemAllocator> allocator;
-    if (FAILED(FirstPin(rig.filter.Get(), PINDIR_INPUT).As(&input)) || FAILED(input->GetAllocator(&allocator)) ||
+    if (FAILED(dshowtest::FindPin(rig.filter.Get(), PINDIR_INPUT).As(&input)) || FAILED(input->GetAllocator(&allocator)) ||
         FAILED(allocator->Commit()) || FAILED(rig.sink->Pause()) || FAILED(rig.filter->Pause())) {
         std::printf("%s: could not start streaming\n", name);
         return false;

@@ -300,7 +300,7 @@ TEST(TypeTest, MediaTypeAndBufferSizeNeedAConnectedInput) {
     ALLOCATOR_PROPERTIES props = {1, 1, 1, 0};
     EXPECT_EQ(E_UNEXPECTED, rig.pFilter->DecideBufferSize(nullptr, &props));
     ComPtr<IMemInputPin> input;
-    ASSERT_HRESULT_SUCCEEDED(FirstPin(rig.filter.Get(), PINDIR_INPUT).As(&input));
+    ASSERT_HRESULT_SUCCEEDED(dshowtest::FindPin(rig.filter.Get(), PINDIR_INPUT).As(&input));
     ComPtr<IMemAllocator> alloc;
     EXPECT_EQ(VFW_E_NOT_CONNECTED, input->GetAllocator(&alloc));
 

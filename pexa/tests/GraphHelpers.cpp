@@ -27,8 +27,8 @@ HRESULT TestGraph::Add(IBaseFilter* pFilter, const wchar_t* pName) {
 }
 
 HRESULT TestGraph::Connect(IBaseFilter* from, IBaseFilter* to) {
-    ComPtr<IPin> out = FirstPin(from, PINDIR_OUTPUT);
-    ComPtr<IPin> in = FirstPin(to, PINDIR_INPUT);
+    ComPtr<IPin> out = dshowtest::FindPin(from, PINDIR_OUTPUT);
+    ComPtr<IPin> in = dshowtest::FindPin(to, PINDIR_INPUT);
     if (!out || !in) return E_FAIL;
     return ConnectPins(out.Get(), in.Get());
 }

@@ -13,9 +13,6 @@ using Microsoft::WRL::ComPtr;
 
 // A new down-scaler filter object (through its creation function, as the class factory does).
 ComPtr<IBaseFilter> NewDownScaler(CDownScalerFilter** ppFilter);
-inline ComPtr<IPin> FirstPin(IBaseFilter* pFilter, PIN_DIRECTION dir) {
-    return dshowtest::FindPin(pFilter, dir);
-}
 
 // Wine's filter graph manager with the filters the test adds; stopped and emptied at the end.
 class TestGraph {

@@ -53,17 +53,6 @@ Microsoft::WRL::ComPtr<IPin> ScratchCamera::CapturePin() const {
     return m_filter ? FindPin(m_filter.Get(), PINDIR_OUTPUT) : nullptr;
 }
 
-Microsoft::WRL::ComPtr<IPin> FindPin(IBaseFilter* filter, PIN_DIRECTION direction, int index) {
-    Microsoft::WRL::ComPtr<IEnumPins> pins;
-    if (FAILED(filter->EnumPins(&pins))) return nullptr;
-    Microsoft::WRL::ComPtr<IPin> pin;
-    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        PIN_DIRECTION d;
-        if (SUCCEEDED(pin->QueryDirection(&d)) && d == direction && index-- == 0) return pin;
-    }
-    return nullptr;
-}
-
 std::wstring PinName(IPin* pin) {
     PIN_INFO info = {};
     if (FAILED(pin->QueryPinInfo(&info))) return L"";

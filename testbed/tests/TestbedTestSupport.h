@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphUtil.h"
 #include "TestbedModule.h"
 
 namespace testbed_test {
@@ -53,8 +54,7 @@ void RemoveHardwareState(const std::wstring& devicePath);
 // Runs testbed_register.exe with these arguments; its exit code, or a negative value when it did not run or end.
 int RunRegistrationTool(const std::wstring& arguments);
 
-// The n-th pin of a filter in this direction (from 0).
-Microsoft::WRL::ComPtr<IPin> FindPin(IBaseFilter* filter, PIN_DIRECTION direction, int index = 0);
+using dshowtest::FindPin;
 std::wstring PinName(IPin* pin);
 
 }  // namespace testbed_test

@@ -167,7 +167,7 @@ TEST(MjpegDecompressorTest, ADamagedFrameIsDroppedAndTheStreamGoesOn) {
 TEST(MjpegDecompressorTest, TakesOnlyMjpgVideo) {
     win::ComInit com;
     ComPtr<IBaseFilter> decoder = NewObject<IBaseFilter>(standins::CMjpegDecompressor::CreateInstance);
-    ComPtr<IPin> input = pexatest::FirstPin(decoder.Get(), PINDIR_INPUT);
+    ComPtr<IPin> input = dshowtest::FindPin(decoder.Get(), PINDIR_INPUT);
     const CMediaType mjpg = dshowtest::MakeCompressedType(MEDIASUBTYPE_MJPG, MAKEFOURCC('M', 'J', 'P', 'G'), 1280, 800);
     const CMediaType yuy2 = dshowtest::MakeVideoType(MEDIASUBTYPE_YUY2, 1280, 800);
     CMediaType noFormat = mjpg;

@@ -72,12 +72,12 @@ HRESULT RecordingGraph::Build(Objects objects, IBaseFilter* camera, IBaseFilter*
     hr = builder->FindPin(camera, PINDIR_OUTPUT, &PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, TRUE, 0, &capturePin);
     if (SUCCEEDED(hr)) hr = Create(objects, CLSID_SmartTee, standins::CSmartTee::CreateInstance, tee1);
     if (SUCCEEDED(hr)) hr = graph->AddFilter(tee1.Get(), L"SmartTee Filter");
-    if (SUCCEEDED(hr)) hr = graph->ConnectDirect(capturePin.Get(), pexatest::FirstPin(tee1.Get(), PINDIR_INPUT).Get(), nullptr);
+    if (SUCCEEDED(hr)) hr = graph->ConnectDirect(capturePin.Get(), dshowtest::FindPin(tee1.Get(), PINDIR_INPUT).Get(), nullptr);
     if (hr != S_OK) return fail("Video Capture <---> SmartTee", FAILED(hr) ? hr : E_FAIL);
     hr = graph->AddFilter(scaler.Get(), L"Kavrel Down Scaler");
     if (SUCCEEDED(hr))
-        hr = graph->ConnectDirect(pexatest::FirstPin(tee1.Get(), PINDIR_OUTPUT).Get(),
-                                  pexatest::FirstPin(scaler.Get(), PINDIR_INPUT).Get(), nullptr);
+        hr = graph->ConnectDirect(dshowtest::FindPin(tee1.Get(), PINDIR_OUTPUT).Get(),
+                                  dshowtest::FindPin(scaler.Get(), PINDIR_INPUT).Get(), nullptr);
     if (FAILED(hr)) return fail("SmartTee <---> Down Scaler", hr);
     hr = builder->RenderStream(nullptr, nullptr, scaler.Get(), nullptr, mux.Get());
     if (FAILED(hr)) return fail("RenderStream (video)", hr);
@@ -89,20 +89,20 @@ HRESULT RecordingGraph::Build(Objects objects, IBaseFilter* camera, IBaseFilter*
         ComPtr<IPin> teeSource = audioPin;
         if (pauseAudio) {
             hr = graph->AddFilter(pauseAudio, L"Kavrel Pause Audio");
-            if (SUCCEEDED(hr)) hr = graph->ConnectDirect(audioPin.Get(), pexatest::FirstPin(pauseAudio, PINDIR_INPUT).Get(), nullptr);
+            if (SUCCEEDED(hr)) hr = graph->ConnectDirect(audioPin.Get(), dshowtest::FindPin(pauseAudio, PINDIR_INPUT).Get(), nullptr);
             if (hr != S_OK) return fail("Auido Capture <---> Pause Audio", FAILED(hr) ? hr : E_FAIL);
-            teeSource = pexatest::FirstPin(pauseAudio, PINDIR_OUTPUT);
+            teeSource = dshowtest::FindPin(pauseAudio, PINDIR_OUTPUT);
         }
         hr = Create(objects, CLSID_SmartTee, standins::CSmartTee::CreateInstance, tee2);
         if (SUCCEEDED(hr)) hr = graph->AddFilter(tee2.Get(), L"SmartTee Filter");
-        if (SUCCEEDED(hr)) hr = graph->ConnectDirect(teeSource.Get(), pexatest::FirstPin(tee2.Get(), PINDIR_INPUT).Get(), nullptr);
+        if (SUCCEEDED(hr)) hr = graph->ConnectDirect(teeSource.Get(), dshowtest::FindPin(tee2.Get(), PINDIR_INPUT).Get(), nullptr);
         if (FAILED(hr)) return fail("Pause Audio <---> SmartTee", hr);
         hr = builder->RenderStream(nullptr, nullptr, tee2.Get(), nullptr, mux.Get());
         if (FAILED(hr)) return fail("RenderStream (audio)", hr);
     }
     if (renderer) {
         hr = graph->AddFilter(renderer, L"VMR");
-        if (SUCCEEDED(hr)) hr = graph->Connect(NamedPin(tee1.Get(), L"Preview").Get(), pexatest::FirstPin(renderer, PINDIR_INPUT).Get());
+        if (SUCCEEDED(hr)) hr = graph->Connect(NamedPin(tee1.Get(), L"Preview").Get(), dshowtest::FindPin(renderer, PINDIR_INPUT).Get());
         if (FAILED(hr)) return fail("SmartTee (Preview Pin)<--->VMR", hr);
     }
     return S_OK;

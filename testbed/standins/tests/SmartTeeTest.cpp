@@ -188,7 +188,7 @@ TEST(SmartTeeTest, APreviewThatFallsBehindDropsSamplesInsteadOfHoldingUpTheCaptu
     ASSERT_HRESULT_SUCCEEDED(rig.graph.Connect(rig.source.Get(), rig.tee.Get()));
     ASSERT_HRESULT_SUCCEEDED(rig.graph.ConnectPins(NamedPin(rig.tee.Get(), L"Capture").Get(), rig.pCapture->InputPin()));
     ASSERT_HRESULT_SUCCEEDED(
-        rig.graph.ConnectPins(NamedPin(rig.tee.Get(), L"Preview").Get(), pexatest::FirstPin(gate.Get(), PINDIR_INPUT).Get()));
+        rig.graph.ConnectPins(NamedPin(rig.tee.Get(), L"Preview").Get(), dshowtest::FindPin(gate.Get(), PINDIR_INPUT).Get()));
 
     rig.pSource->SetFrameCount(20);
     ASSERT_HRESULT_SUCCEEDED(rig.graph.Run());

@@ -18,13 +18,6 @@ std::vector<ComPtr<IBaseFilter>> Filters(IGraphBuilder* pGraph) {
 }
 }  // namespace
 
-void EmptyGraph(IGraphBuilder* pGraph) {
-    if (!pGraph) return;
-    ComPtr<IMediaControl> control;
-    if (SUCCEEDED(pGraph->QueryInterface(IID_PPV_ARGS(&control)))) control->Stop();
-    for (auto& f : Filters(pGraph)) pGraph->RemoveFilter(f.Get());
-}
-
 int FilterCount(IGraphBuilder* pGraph) {
     return static_cast<int>(Filters(pGraph).size());
 }

@@ -5,6 +5,7 @@
 #include <dshow.h>
 #include <wrl/client.h>
 
+#include "GraphUtil.h"
 #include "dshow/CUnknown.h"
 
 namespace standinstest {
@@ -24,8 +25,7 @@ inline Microsoft::WRL::ComPtr<IPin> NamedPin(IBaseFilter* pFilter, const wchar_t
     return pin;
 }
 
-// Stops the graph and removes every filter, which breaks the pins' references to each other.
-void EmptyGraph(IGraphBuilder* pGraph);
+using dshowtest::EmptyGraph;
 int FilterCount(IGraphBuilder* pGraph);
 
 }  // namespace standinstest

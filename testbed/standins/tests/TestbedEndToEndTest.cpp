@@ -223,7 +223,7 @@ TEST_F(TestbedEndToEndTest, TheMjpgCameraDecodesThroughTheDecompressorIntoTheDow
     ASSERT_HRESULT_SUCCEEDED(graph.Add(scaler.Get(), L"Kavrel Down Scaler"));
     ASSERT_HRESULT_SUCCEEDED(graph.Add(tee.Get(), L"SmartTee Filter"));
     ASSERT_HRESULT_SUCCEEDED(graph.Add(sink.Get(), L"VMR"));
-    ASSERT_EQ(S_OK, graph.ConnectPins(camera.CapturePin().Get(), pexatest::FirstPin(decoder.Get(), PINDIR_INPUT).Get()));
+    ASSERT_EQ(S_OK, graph.ConnectPins(camera.CapturePin().Get(), dshowtest::FindPin(decoder.Get(), PINDIR_INPUT).Get()));
     ASSERT_HRESULT_SUCCEEDED(graph.Connect(decoder.Get(), scaler.Get()));
     ASSERT_HRESULT_SUCCEEDED(graph.Connect(scaler.Get(), tee.Get()));
     ASSERT_HRESULT_SUCCEEDED(graph.ConnectPins(NamedPin(tee.Get(), L"Capture").Get(), pSink->InputPin()));
