@@ -121,3 +121,14 @@ build() {
   fi
   cmake --build "$dir" "$@"
 }
+
+# The test bed's default scenario and pexa.ax registered in the prefix, as an installer would.
+install_devices() {
+  "$here/cmake/wine-run.sh" "$here/build/x86_64/bin/testbed_register.exe" install >/dev/null 2>&1 || return 1
+  "$here/cmake/wine-run.sh" regsvr32 /s "$(winepath_of "$here/build/x86_64/bin/pexa.ax")" >/dev/null 2>&1
+}
+
+# The Windows form of a Linux path in the prefix (Z: is the Linux root).
+winepath_of() {
+  printf 'Z:%s' "$1" | tr '/' '\\'
+}

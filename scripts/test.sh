@@ -12,7 +12,7 @@ trap stop_runtime EXIT
 start_display || exit 1
 start_wineserver
 mount_low_disk
-# The test bed's default devices (docs/testbed-devices.md); tests that change them put them back.
-"$here/cmake/wine-run.sh" "$here/build/x86_64/bin/testbed_register.exe" install >/dev/null 2>&1 ||
-  echo "test: the test bed devices could not be installed" >&2
+# The test bed's default devices (docs/testbed-devices.md) and the down-scaler filter, as an
+# installer leaves them; tests that change them put them back.
+install_devices || echo "test: the test bed devices or pexa.ax could not be installed" >&2
 ctest --test-dir "$here/build/x86_64" --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -1,0 +1,42 @@
+#include "FreeSpace.h"
+
+#include <climits>
+#include <cwchar>
+
+void CutPathToRoot(LPWSTR lpszPath) {
+    LPWSTR pSearch = lpszPath;
+    if (lpszPath[0] == L'\\' && lpszPath[1] == L'\\') {
+        // Skip the server and its backslash; the share follows.
+        LPWSTR pServerEnd = ::wcschr(lpszPath + 2, L'\\');
+        if (!pServerEnd) return;
+        pSearch = pServerEnd + 1;
+    }
+    if (LPWSTR pEnd = ::wcschr(pSearch, L'\\')) pEnd[1] = L'\0';
+}
+
+long GetFreeDiskSpaceKBOf(LPCWSTR lpszFolder) {
+    WCHAR szRoot[MAX_PATH];
+    const DWORD len = ::GetFullPathNameW(lpszFolder, MAX_PATH, szRoot, nullptr);
+    if (len == 0 || len >= MAX_PATH) return -1;
+    CutPathToRoot(szRoot);
+
+    typedef BOOL(WINAPI * PFN_GetDiskFreeSpaceExW)(LPCWSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+    PFN_GetDiskFreeSpaceExW pfn = nullptr;
+    if (HMODULE hKernel = ::LoadLibraryW(L"kernel32.dll")) {
+        pfn = reinterpret_cast<PFN_GetDiskFreeSpaceExW>(::GetProcAddress(hKernel, "GetDiskFreeSpaceExW"));
+        // kernel32 stays loaded in every process: the address outlives this reference.
+        ::FreeLibrary(hKernel);
+    }
+    ULONGLONG freeKB;
+    if (pfn) {
+        ULARGE_INTEGER toCaller, total, totalFree;
+        if (!pfn(szRoot, &toCaller, &total, &totalFree)) return -1;
+        freeKB = totalFree.QuadPart / 1024;
+    } else {
+        DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
+        if (!::GetDiskFreeSpaceW(szRoot, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
+            return -1;
+        freeKB = static_cast<ULONGLONG>(sectorsPerCluster) * bytesPerSector * freeClusters / 1024;
+    }
+    return freeKB > static_cast<ULONGLONG>(LONG_MAX) ? LONG_MAX : static_cast<long>(freeKB);
+}

@@ -1,0 +1,7 @@
+// __uuidof for the DirectShow control interfaces that MinGW's control.h declares without one
+// (IIDs as the Windows SDK gives them), so ComPtr::As and IID_PPV_ARGS work with them.
+#pragma once
+#include <dshow.h>
+
+__CRT_UUID_DECL(IVideoWindow, 0x56a868b4, 0x0ad4, 0x11ce, 0xb0, 0x3a, 0x00, 0x20, 0xaf, 0x0b, 0xa7, 0x70)
+__CRT_UUID_DECL(IMediaEventEx, 0x56a868c0, 0x0ad4, 0x11ce, 0xb0, 0x3a, 0x00, 0x20, 0xaf, 0x0b, 0xa7, 0x70)
