@@ -52,28 +52,34 @@ protected:
     std::unique_ptr<AppProcess> app;
 };
 
-TEST(AppFolderTest, HoldsTheProgramItsCompanionsAndTheIni) {
-    AppFiles files = DummyFiles();
-    files.companions = {L"testsupport_driver_tests.exe"};
-    AppFolder folder(files);
-    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
-    EXPECT_EQ(ReadFileBytes(ExeFolder() + L"appdummy.exe"), ReadFileBytes(folder.ExePath()));
-    EXPECT_TRUE(FileExists(folder.File(L"testsupport_driver_tests.exe")));
-    EXPECT_EQ("[DEBUG]\r\nLOG_LEVEL=3\r\n", ReadFileBytes(folder.IniPath()));
-    EXPECT_EQ(folder.File(L"corvasel.log"), folder.Log().Path());
+TEST(AppFolderTest, HoldsTheProgramItsCompanionsAndTheIniAndGoesWithThem) {
+    std::wstring path;
+    {
+        AppFiles files = DummyFiles();
+        files.companions = {L"testsupport_driver_tests.exe"};
+        AppFolder folder(files);
+        ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+        path = folder.Path();
+        EXPECT_EQ(ReadFileBytes(ExeFolder() + L"appdummy.exe"), ReadFileBytes(folder.ExePath()));
+        EXPECT_TRUE(FileExists(folder.File(L"testsupport_driver_tests.exe")));
+        EXPECT_EQ("[DEBUG]\r\nLOG_LEVEL=3\r\n", ReadFileBytes(folder.IniPath()));
+        EXPECT_EQ(folder.File(L"corvasel.log"), folder.Log().Path());
 
-    EXPECT_TRUE(folder.SetLogLevel(1));
-    EXPECT_EQ(1u, ::GetPrivateProfileIntW(L"DEBUG", L"LOG_LEVEL", 9, folder.IniPath().c_str()));
-    // A Unicode text file reads back through the profile functions, as Lang.ini is read.
-    EXPECT_TRUE(folder.WriteText(L"Lang.ini", L"[Texts]\r\nSnap=Schnappschuss \u00fcbel\r\n"));
-    wchar_t text[64] = {};
-    ::GetPrivateProfileStringW(L"Texts", L"Snap", L"", text, 64, folder.File(L"Lang.ini").c_str());
-    EXPECT_STREQ(L"Schnappschuss \u00fcbel", text);
-    EXPECT_TRUE(folder.CopyIn(folder.IniPath(), L"copy.ini"));
-    EXPECT_TRUE(FileExists(folder.File(L"copy.ini")));
-    EXPECT_TRUE(folder.Remove(L"copy.ini"));
-    EXPECT_FALSE(FileExists(folder.File(L"copy.ini")));
-    EXPECT_TRUE(folder.Remove(L"never-there.txt"));
+        EXPECT_TRUE(folder.SetLogLevel(1));
+        EXPECT_EQ(1u, ::GetPrivateProfileIntW(L"DEBUG", L"LOG_LEVEL", 9, folder.IniPath().c_str()));
+        // A Unicode text file reads back through the profile functions, as Lang.ini is read.
+        EXPECT_TRUE(folder.WriteText(L"Lang.ini", L"[Texts]\r\nSnap=Schnappschuss \u00fcbel\r\n"));
+        wchar_t text[64] = {};
+        ::GetPrivateProfileStringW(L"Texts", L"Snap", L"", text, 64, folder.File(L"Lang.ini").c_str());
+        EXPECT_STREQ(L"Schnappschuss \u00fcbel", text);
+        EXPECT_TRUE(folder.CopyIn(folder.IniPath(), L"copy.ini"));
+        EXPECT_TRUE(FileExists(folder.File(L"copy.ini")));
+        EXPECT_TRUE(folder.Remove(L"copy.ini"));
+        EXPECT_FALSE(FileExists(folder.File(L"copy.ini")));
+        EXPECT_TRUE(folder.Remove(L"never-there.txt"));
+        ASSERT_TRUE(folder.WriteFile(L"extra.bin", std::string(1000, 'x')));
+    }
+    EXPECT_FALSE(FileExists(path));
 }
 
 TEST(AppFolderTest, ReportsWhatCouldNotBeCopiedAndWritesNoIniWhenAsked) {
@@ -87,17 +93,7 @@ TEST(AppFolderTest, ReportsWhatCouldNotBeCopiedAndWritesNoIniWhenAsked) {
     EXPECT_FALSE(FileExists(folder.IniPath()));
 }
 
-TEST(AppFolderTest, GoesWithEverythingInIt) {
-    std::wstring path;
-    {
-        AppFolder folder(DummyFiles());
-        path = folder.Path();
-        ASSERT_TRUE(folder.WriteFile(L"extra.bin", std::string(1000, 'x')));
-    }
-    EXPECT_FALSE(FileExists(path));
-}
-
-TEST_F(DummyTest, MainWindowControlsAndLog) {
+TEST_F(DummyTest, MainWindowControlsPixelsLogAndClose) {
     ASSERT_NO_FATAL_FAILURE(Start());
     const WindowInfo main = app->Info(app->MainWindow());
     EXPECT_EQ(L"#32770", main.className);
@@ -119,10 +115,32 @@ TEST_F(DummyTest, MainWindowControlsAndLog) {
     EXPECT_EQ(L"SysListView32", app->Info(IDC_DUMMY_THUMBNAILS).className);
     EXPECT_FALSE(app->Info(4711));
 
-    EXPECT_TRUE(app->Log().WaitFor("ready"));
-    EXPECT_TRUE(app->Log().Contains(ScreenLine(RealScreen())));
-    EXPECT_EQ(1, app->Log().Count("start screen"));
+    // The owner-drawn static's colour on the screen, and not on the owner-drawn button.
+    const WindowInfo preview = app->Info(IDC_DUMMY_PREVIEW);
+    const int area = preview.ClientWidth() * preview.ClientHeight();
+    ASSERT_GT(area, 0);
+    BitmapPixels pixels;
+    EXPECT_TRUE(WaitUntil([&] {
+        pixels = app->CaptureClient(IDC_DUMMY_PREVIEW);
+        return pixels.Count(DUMMY_PREVIEW_COLOUR) == area;
+    })) << pixels.Count(DUMMY_PREVIEW_COLOUR) << " of " << area;
+    EXPECT_EQ(0, app->CaptureClient(IDC_DUMMY_SNAP).Count(DUMMY_PREVIEW_COLOUR));
+
+    AppLog log = app->Log();
+    EXPECT_TRUE(log.WaitFor("ready"));
+    EXPECT_TRUE(log.Contains(ScreenLine(RealScreen())));
+    EXPECT_EQ(1, log.Count("start screen"));
     EXPECT_TRUE(app->WaitForIdle());
+
+    // WM_CLOSE ends the dialog through its cancel command.
+    EXPECT_TRUE(app->Post(WM_CLOSE));
+    ASSERT_TRUE(app->WaitForExit());
+    EXPECT_EQ(static_cast<DWORD>(IDCANCEL), app->ExitCode());
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(std::string::npos, lines[lines.size() - 3].find("WM_CLOSE"));
+    EXPECT_NE(std::string::npos, lines[lines.size() - 2].find("IDCANCEL"));
+    EXPECT_NE(std::string::npos, lines.back().find("end 2"));
 }
 
 TEST_F(DummyTest, MouseOpensMessageBoxesWhoseButtonsArePressed) {
@@ -238,32 +256,6 @@ TEST_F(DummyTest, WindowMessagesAndTheirAnswers) {
     EXPECT_FALSE(app->Post(WM_CLOSE));
 }
 
-TEST_F(DummyTest, WmCloseEndsTheDialogThroughCancel) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_TRUE(app->Post(WM_CLOSE));
-    ASSERT_TRUE(app->WaitForExit());
-    EXPECT_EQ(static_cast<DWORD>(IDCANCEL), app->ExitCode());
-    const std::vector<std::string> lines = app->Log().Lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_NE(std::string::npos, lines[lines.size() - 3].find("WM_CLOSE"));
-    EXPECT_NE(std::string::npos, lines[lines.size() - 2].find("IDCANCEL"));
-    EXPECT_NE(std::string::npos, lines.back().find("end 2"));
-}
-
-TEST_F(DummyTest, ScreenShowsTheOwnerDrawnColour) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    const WindowInfo preview = app->Info(IDC_DUMMY_PREVIEW);
-    const int area = preview.ClientWidth() * preview.ClientHeight();
-    ASSERT_GT(area, 0);
-    BitmapPixels pixels;
-    EXPECT_TRUE(WaitUntil([&] {
-        pixels = app->CaptureClient(IDC_DUMMY_PREVIEW);
-        return pixels.Count(DUMMY_PREVIEW_COLOUR) == area;
-    })) << pixels.Count(DUMMY_PREVIEW_COLOUR) << " of " << area;
-    // The owner-drawn button is not the preview's colour.
-    EXPECT_EQ(0, app->CaptureClient(IDC_DUMMY_SNAP).Count(DUMMY_PREVIEW_COLOUR));
-}
-
 TEST_F(DummyTest, StartUpErrorBoxBeforeAnyWindowIsShown) {
     ASSERT_TRUE(folder.WriteFile(L"corvasel.ini", "[DEBUG]\r\nLOG_LEVEL=3\r\n[DUMMY]\r\nStartError=1\r\n"));
     app = std::make_unique<AppProcess>(folder);
@@ -321,19 +313,24 @@ TEST_F(DummyTest, TwentyStartsAtOnceLeaveOneWindow) {
 }
 
 // What a test that fails half-way leaves: the driver object goes out of scope with the process
-// running (here hung in a window message).
-DWORD StartAndGiveUp(const AppFolder& folder, win::UniqueHandle* process) {
+// running, here hung in a window message.
+DWORD StartHangAndGiveUp(const AppFolder& folder, win::UniqueHandle* process) {
     AppProcess app(folder);
     if (!app.WaitForMainWindow(kCaption)) return 0;
     process->Reset(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, app.Id()));
     app.Post(WM_DUMMY_HANG);
     if (!app.Log().WaitFor("hang")) return 0;
+    // A hung window answers no message, but its texts are still read (kept by the system).
+    EXPECT_FALSE(app.WaitForIdle(500));
+    EXPECT_FALSE(app.Send(WM_DUMMY_DOUBLE, 1, 0, 500).has_value());
+    EXPECT_EQ(L"Snap", app.Info(IDC_DUMMY_SNAP).text);
+    EXPECT_TRUE(app.Running());
     return app.Id();
 }
 
-TEST_F(DummyTest, NothingIsLeftBehindWhenATestEndsEarly) {
+TEST_F(DummyTest, HungProcessIsKilledWhenTheTestEndsEarly) {
     win::UniqueHandle process;
-    ASSERT_NE(0u, StartAndGiveUp(folder, &process));
+    ASSERT_NE(0u, StartHangAndGiveUp(folder, &process)) << folder.Log().Text();
     ASSERT_TRUE(process);
     // The destructor killed it and waited for its end.
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(process.Get(), 0));
@@ -342,73 +339,51 @@ TEST_F(DummyTest, NothingIsLeftBehindWhenATestEndsEarly) {
     EXPECT_EQ(kKilledExitCode, code);
 }
 
-TEST_F(DummyTest, HungWindowIsReportedAndKilled) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    app->Post(WM_DUMMY_HANG);
-    ASSERT_TRUE(app->Log().WaitFor("hang"));
-    EXPECT_FALSE(app->WaitForIdle(500));
-    EXPECT_FALSE(app->Send(WM_DUMMY_DOUBLE, 1, 0, 500).has_value());
-    // Its texts are still read (kept by the system, no message sent).
-    EXPECT_EQ(L"Snap", app->Info(IDC_DUMMY_SNAP).text);
-    app->Kill();
-    EXPECT_FALSE(app->Running());
-    EXPECT_EQ(kKilledExitCode, app->ExitCode());
-}
-
-TEST_F(DummyTest, VirtualDesktopOfAGivenSizeAndTheRealOneAfterwards) {
+TEST_F(DummyTest, VirtualDesktopOfAGivenSizeGoesWithItsProcess) {
     const SIZE real = RealScreen();
+    win::UniqueHandle process;
+    std::wstring desktop;
     {
         AppStart start;
         start.screen = SIZE{1280, 767};
         ASSERT_NO_FATAL_FAILURE(Start(start));
+        process.Reset(::OpenProcess(SYNCHRONIZE, FALSE, app->Id()));
+        desktop = app->Desktop().Name();
         EXPECT_FALSE(app->Desktop().IsOwn());
         EXPECT_TRUE(app->Log().Contains(ScreenLine(start.screen)));
-        EXPECT_EQ(1280, app->Desktop().ScreenSize().cx);
-        EXPECT_EQ(767, app->Desktop().ScreenSize().cy);
+        const SIZE seen = app->Desktop().ScreenSize();
+        EXPECT_EQ(1280, seen.cx);
+        EXPECT_EQ(767, seen.cy);
         // The window lives on the other desktop: the test's own desktop does not list it.
         EXPECT_TRUE(TestDesktop().TopLevelWindows(app->Id()).empty());
 
+        // Mouse, message box, keys, pixels and messages there.
         ASSERT_TRUE(app->Click(IDC_DUMMY_SNAP));
         MessageBoxInfo box = app->WaitForMessageBox();
         ASSERT_TRUE(box);
         EXPECT_EQ(L"Snapshot failed.", box.text);
         EXPECT_TRUE(app->PressButton(box, IDOK));
         EXPECT_TRUE(app->Log().WaitFor("snap box answered 1"));
-
+        ASSERT_TRUE(app->PressKeys({VK_CONTROL, 'A'}));
+        EXPECT_TRUE(app->Log().WaitFor("select all 3"));
         const WindowInfo preview = app->Info(IDC_DUMMY_PREVIEW);
         EXPECT_TRUE(WaitUntil([&] {
             return app->CaptureClient(IDC_DUMMY_PREVIEW).Count(DUMMY_PREVIEW_COLOUR) ==
                    preview.ClientWidth() * preview.ClientHeight();
         }));
         EXPECT_EQ(84, app->Send(WM_DUMMY_DOUBLE, 42).value_or(-1));
-        ASSERT_TRUE(app->PressKeys({VK_ESCAPE}));
-        ASSERT_TRUE(app->WaitForExit());
-        EXPECT_EQ(static_cast<DWORD>(IDCANCEL), app->ExitCode());
+        // Left running: the driver kills it, and its desktop goes with its explorer.
         app.reset();
     }
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(process.Get(), 0));
+    HDESK gone = ::OpenDesktopW(desktop.c_str(), 0, FALSE, DESKTOP_ENUMERATE);
+    EXPECT_EQ(nullptr, gone);
+    if (gone) ::CloseDesktop(gone);
+
     // A program started on the test's own desktop afterwards sees the real screen again.
     const int mark = folder.Log().LineCount();
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_TRUE(folder.Log().Contains(ScreenLine(real), mark)) << folder.Log().Text();
-}
-
-TEST_F(DummyTest, VirtualDesktopProcessIsKilledWithItsDesktop) {
-    win::UniqueHandle process;
-    std::wstring desktop;
-    {
-        AppStart start;
-        start.screen = SIZE{800, 600};
-        ASSERT_NO_FATAL_FAILURE(Start(start));
-        EXPECT_TRUE(app->Log().Contains(ScreenLine(start.screen)));
-        process.Reset(::OpenProcess(SYNCHRONIZE, FALSE, app->Id()));
-        desktop = app->Desktop().Name();
-        app.reset();
-    }
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(process.Get(), 0));
-    // The desktop went with its explorer.
-    HDESK gone = ::OpenDesktopW(desktop.c_str(), 0, FALSE, DESKTOP_ENUMERATE);
-    EXPECT_EQ(nullptr, gone);
-    if (gone) ::CloseDesktop(gone);
 }
 
 }  // namespace
