@@ -9,7 +9,7 @@
 // though: the process then keeps that desktop's screen size and later writes it back into the
 // prefix's display cache, undoing the size's restoration (VirtualDesktop). So on a named desktop
 // every action runs in desktop_agent.exe (next to the test program), started on that desktop for
-// the one action (about a tenth of a second each); windows are listed with EnumDesktopWindows.
+// the one action (about half a second each); windows are listed with EnumDesktopWindows.
 // The screen is read from the desktop window's device context: Wine draws child windows through
 // their top-level window's surface, so a child's own DC does not give what is shown; the screen
 // does.
