@@ -21,7 +21,8 @@ void DrainPipe(HANDLE hRead, std::string* output) {
 
 }  // namespace
 
-ConsoleRunResult RunConsole(const std::wstring& commandLine, const std::wstring& currentDir, DWORD timeoutMs) {
+ConsoleRunResult RunConsole(const std::wstring& commandLine, const std::wstring& currentDir, DWORD timeoutMs,
+                            const std::wstring& desktop) {
     ConsoleRunResult result;
     SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
     HANDLE hRead = nullptr;
@@ -35,7 +36,10 @@ ConsoleRunResult RunConsole(const std::wstring& commandLine, const std::wstring&
     // Only the write end goes to the child.
     ::SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
 
+    std::vector<wchar_t> desktopName(desktop.begin(), desktop.end());
+    desktopName.push_back(0);
     STARTUPINFOW si = {sizeof(si)};
+    si.lpDesktop = desktop.empty() ? nullptr : desktopName.data();
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = INVALID_HANDLE_VALUE;
     si.hStdOutput = hWrite;

@@ -15,8 +15,9 @@ struct ConsoleRunResult {
     std::string output;
 };
 
-// commandLine is the whole command line (quote the program path yourself); currentDir may be empty.
+// commandLine is the whole command line (quote the program path yourself); currentDir may be
+// empty; desktop names the desktop the program runs on (empty: the caller's).
 ConsoleRunResult RunConsole(const std::wstring& commandLine, const std::wstring& currentDir = L"",
-                            DWORD timeoutMs = 60000);
+                            DWORD timeoutMs = 60000, const std::wstring& desktop = L"");
 
 }  // namespace testing_support

@@ -54,6 +54,28 @@ int PixelCanvas::CountColour(const RECT& rc, COLORREF colour) const {
     return n;
 }
 
+BitmapPixels PixelCanvas::Pixels() const {
+    ::GdiFlush();
+    BitmapPixels out;
+    if (!m_bits) return out;
+    out.width = m_width;
+    out.height = m_height;
+    const size_t n = static_cast<size_t>(m_width) * m_height;
+    out.pixels.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.pixels.push_back(FromBgra(m_bits[i]));
+    return out;
+}
+
+int BitmapPixels::Count(COLORREF colour, int tolerance) const {
+    auto within = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+    int n = 0;
+    for (COLORREF c : pixels)
+        if (within(GetRValue(c), GetRValue(colour)) && within(GetGValue(c), GetGValue(colour)) &&
+            within(GetBValue(c), GetBValue(colour)))
+            ++n;
+    return n;
+}
+
 BitmapPixels ReadBitmapPixels(HBITMAP bitmap) {
     BitmapPixels out;
     BITMAP bm = {};

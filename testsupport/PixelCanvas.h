@@ -7,6 +7,16 @@
 
 namespace testing_support {
 
+// RGB pixels, row by row from the top.
+struct BitmapPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // Pixels whose red, green and blue each differ from the colour's by at most `tolerance`.
+    int Count(COLORREF colour, int tolerance = 0) const;
+};
+
 class PixelCanvas {
 public:
     PixelCanvas(int width, int height, COLORREF fill = RGB(0, 0, 0));
@@ -22,6 +32,8 @@ public:
     COLORREF Pixel(int x, int y) const;
     // Number of pixels of the rectangle that have exactly this colour.
     int CountColour(const RECT& rc, COLORREF colour) const;
+    // Every pixel (GDI work is flushed first).
+    BitmapPixels Pixels() const;
 
 private:
     int m_width;
@@ -32,14 +44,8 @@ private:
     const DWORD* m_bits = nullptr;
 };
 
-// RGB of every pixel of a bitmap (such as a loaded resource), row by row from the top;
-// empty when the bitmap cannot be read.
-struct BitmapPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+// RGB of every pixel of a bitmap (such as a loaded resource); empty when the bitmap cannot be
+// read.
 BitmapPixels ReadBitmapPixels(HBITMAP bitmap);
 
 }  // namespace testing_support

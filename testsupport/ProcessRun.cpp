@@ -28,4 +28,13 @@ DWORD RunRegsvr32(const std::wstring& args) {
     return RunToExit(L"regsvr32.exe " + args);
 }
 
+win::UniqueHandle CreateKillOnCloseJob() {
+    win::UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
+    if (!job) return job;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!::SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof(limits))) job.Reset();
+    return job;
+}
+
 }  // namespace testing_support

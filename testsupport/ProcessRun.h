@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <win/UniqueHandle.h>
+
 namespace testing_support {
 
 const DWORD kRunNotStarted = 0xFFFFFFFF;
@@ -15,5 +17,9 @@ DWORD RunToExit(const std::wstring& commandLine, DWORD timeoutMs = 60000);
 
 // regsvr32 with its arguments, e.g. L"/u /s \"path\"".
 DWORD RunRegsvr32(const std::wstring& args);
+
+// A job object whose processes are killed when its last handle is closed (also when the test
+// process ends); empty when it cannot be made. Processes started by a member join it too.
+win::UniqueHandle CreateKillOnCloseJob();
 
 }  // namespace testing_support

@@ -1,0 +1,199 @@
+#include "AppProcess.h"
+
+#include <vector>
+
+#include "ProcessRun.h"
+#include "VirtualDesktop.h"
+
+namespace testing_support {
+
+namespace {
+
+POINT ClientCentre(const WindowInfo& info) {
+    return POINT{info.ClientWidth() / 2, info.ClientHeight() / 2};
+}
+
+}  // namespace
+
+AppProcess::AppProcess(const AppFolder& folder, const AppStart& start) : m_log(folder.Log()) {
+    if (start.screen.cx > 0 && start.screen.cy > 0) {
+        m_virtual = std::make_unique<VirtualDesktop>(start.screen.cx, start.screen.cy);
+        if (!m_virtual->Ready()) {
+            m_error = m_virtual->Error();
+            return;
+        }
+        m_desktop = m_virtual->Desktop();
+    } else {
+        // A virtual desktop of an earlier test may have left its size behind.
+        RestoreScreenSize();
+    }
+    m_job = CreateKillOnCloseJob();
+    if (!m_job) {
+        m_error = L"no job object, error " + std::to_wstring(::GetLastError());
+        return;
+    }
+
+    std::wstring command = L"\"" + folder.ExePath() + L"\"";
+    if (!start.arguments.empty()) command += L" " + start.arguments;
+    std::vector<wchar_t> buffer(command.begin(), command.end());
+    buffer.push_back(0);
+    std::wstring desktop = m_desktop.Name();
+    STARTUPINFOW startup = {sizeof(startup)};
+    startup.lpDesktop = desktop.empty() ? nullptr : &desktop[0];
+    PROCESS_INFORMATION info = {};
+    if (!::CreateProcessW(folder.ExePath().c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                          folder.Path().c_str(), &startup, &info)) {
+        m_error = L"CreateProcess failed, error " + std::to_wstring(::GetLastError());
+        return;
+    }
+    m_process.Reset(info.hProcess);
+    m_thread.Reset(info.hThread);
+    m_pid = info.dwProcessId;
+    if (!::AssignProcessToJobObject(m_job.Get(), m_process.Get())) {
+        m_error = L"AssignProcessToJobObject failed, error " + std::to_wstring(::GetLastError());
+        ::TerminateProcess(m_process.Get(), kKilledExitCode);
+        return;
+    }
+    if (!start.suspended) Resume();
+}
+
+AppProcess::~AppProcess() {
+    Kill();
+    m_job.Reset();
+    m_virtual.reset();
+}
+
+std::vector<std::unique_ptr<AppProcess>> AppProcess::StartTogether(const AppFolder& folder, int count,
+                                                                   const AppStart& start) {
+    AppStart suspended = start;
+    suspended.suspended = true;
+    std::vector<std::unique_ptr<AppProcess>> processes;
+    for (int i = 0; i < count; ++i) processes.push_back(std::make_unique<AppProcess>(folder, suspended));
+    if (!start.suspended)
+        for (auto& process : processes) process->Resume();
+    return processes;
+}
+
+void AppProcess::Resume() {
+    if (m_thread) {
+        ::ResumeThread(m_thread.Get());
+        m_thread.Reset();
+    }
+}
+
+bool AppProcess::Running() const {
+    return m_process && ::WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT;
+}
+
+bool AppProcess::WaitForExit(DWORD timeoutMs) const {
+    return m_process && ::WaitForSingleObject(m_process.Get(), timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD AppProcess::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (m_process) ::GetExitCodeProcess(m_process.Get(), &code);
+    return code;
+}
+
+void AppProcess::Kill() {
+    if (!m_process) return;
+    Resume();
+    // The job takes what the program started, too.
+    if (m_job) ::TerminateJobObject(m_job.Get(), kKilledExitCode);
+    if (Running()) ::TerminateProcess(m_process.Get(), kKilledExitCode);
+    ::WaitForSingleObject(m_process.Get(), 10000);
+}
+
+std::vector<HWND> AppProcess::TopLevelWindows() const {
+    return m_pid ? m_desktop.TopLevelWindows(m_pid) : std::vector<HWND>();
+}
+
+HWND AppProcess::WaitForMainWindow(const std::wstring& caption, DWORD timeoutMs) {
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND window : TopLevelWindows()) {
+            if (!(::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) || MessageBoxFinder::IsMessageBox(window)) continue;
+            if (caption.empty() || WindowText(window) == caption) {
+                found = window;
+                return true;
+            }
+        }
+        return !Running();
+    }, timeoutMs);
+    if (found) m_main = found;
+    return found;
+}
+
+bool AppProcess::WaitForIdle(DWORD timeoutMs) const {
+    // Two round trips: the first may be answered before the thread takes a message already queued.
+    for (int i = 0; i < 2; ++i) {
+        DWORD_PTR result = 0;
+        if (!m_main || !::SendMessageTimeoutW(m_main, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result)) return false;
+    }
+    return true;
+}
+
+bool AppProcess::Click(HWND window) {
+    const WindowInfo info = ReadWindow(window);
+    return info && ClickAt(window, ClientCentre(info));
+}
+
+bool AppProcess::ClickAt(HWND window, POINT client, MouseButton button, int clicks) {
+    const WindowInfo info = ReadWindow(window);
+    if (!info) return false;
+    const POINT screen = {info.client.left + client.x, info.client.top + client.y};
+    return m_desktop.ClickWindow(window, screen, button, clicks) == ClickResult::Clicked;
+}
+
+bool AppProcess::DoubleClick(int id) {
+    const WindowInfo info = Info(id);
+    return info && ClickAt(info.window, ClientCentre(info), MouseButton::Left, 2);
+}
+
+bool AppProcess::RightClick(int id) {
+    const WindowInfo info = Info(id);
+    return info && ClickAt(info.window, ClientCentre(info), MouseButton::Right, 1);
+}
+
+bool AppProcess::MoveMouseTo(HWND window, POINT client) {
+    const WindowInfo info = ReadWindow(window);
+    return info && m_desktop.MoveMouse(POINT{info.client.left + client.x, info.client.top + client.y});
+}
+
+bool AppProcess::BmClick(int id) const {
+    // Posted: a click that opens a modal box would hold a sent message until the box closes.
+    HWND button = Control(id);
+    return button && ::PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+bool AppProcess::PressKeys(std::initializer_list<WORD> keys) {
+    return m_main && m_desktop.PressKeys(keys, m_pid, m_main);
+}
+
+bool AppProcess::PressButton(const MessageBoxInfo& box, int id) {
+    return PressButton(box, box.Button(id));
+}
+
+bool AppProcess::PressButton(const MessageBoxInfo& box, const std::wstring& text) {
+    return PressButton(box, box.Button(text));
+}
+
+bool AppProcess::PressButton(const MessageBoxInfo& box, const MessageBoxButton* button) {
+    if (!box || !button) return false;
+    if (!Click(button->window)) ::PostMessageW(button->window, BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !::IsWindow(box.window) || !(::GetWindowLongW(box.window, GWL_STYLE) & WS_VISIBLE); });
+}
+
+bool AppProcess::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+    return window && ::PostMessageW(window, message, wParam, lParam);
+}
+
+std::optional<LRESULT> AppProcess::Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        DWORD timeoutMs) const {
+    DWORD_PTR result = 0;
+    if (!window || !::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result))
+        return std::nullopt;
+    return static_cast<LRESULT>(result);
+}
+
+}  // namespace testing_support
