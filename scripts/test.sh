@@ -15,4 +15,4 @@ mount_low_disk
 # The test bed's default devices (docs/testbed-devices.md) and the down-scaler filter, as an
 # installer leaves them; tests that change them put them back.
 install_devices || echo "test: the test bed devices or pexa.ax could not be installed" >&2
-ctest --test-dir "$here/build/x86_64" --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+WINE_RUN_CAPTURE=1 ctest --test-dir "$here/build/x86_64" --output-on-failure --timeout 600 -j "$(nproc)" "$@"
