@@ -415,23 +415,24 @@ TEST_F(ShellTreeTest, ContextMenuAppearsOnALabelAndNowhereElse) {
 
 TEST_F(ShellTreeTest, ExpandingAndDeletingAThousandFoldersLeavesNoShellAllocation) {
     TempDir dir(L"many");
-    std::vector<std::wstring> names;
-    for (int i = 0; i < 1000; ++i) names.push_back(L"outer\\f" + std::to_wstring(1000 + i));
+    std::vector<std::wstring> names = {L"warm\\outer\\f"};
+    for (int i = 0; i < 1000; ++i) names.push_back(L"many\\outer\\f" + std::to_wstring(1000 + i));
     ASSERT_TRUE(MakeFolders(dir.Path(), names));
-    BoundFolder root(dir.Path());
-    ASSERT_TRUE(root.folder);
-    auto fillAndDelete = [&] {
+    auto fillAndDelete = [&](const wchar_t* name) {
+        BoundFolder root(dir.Path() + L"\\" + name);
+        EXPECT_TRUE(root.folder);
+        if (!root.folder) return 0u;
         tree.AddFolderChildren(root.folder.Get(), root.pidl.get(), TVI_ROOT);
         tree.Expand(tree.GetRootItem(), TVE_EXPAND);
         const UINT count = tree.GetCount();
         tree.DeleteAllItems();
         return count;
     };
-    ASSERT_EQ(1001u, fillAndDelete());  // the shell's own caches fill here
+    ASSERT_EQ(2u, fillAndDelete(L"warm"));  // the shell's own caches fill here
 
     static MallocSpy spy;  // COM may hold it until the last block it saw is freed
     ASSERT_TRUE(spy.Start());
-    const UINT count = fillAndDelete();
+    const UINT count = fillAndDelete(L"many");
     const size_t outstanding = spy.Outstanding();
     spy.Stop();
     EXPECT_EQ(1001u, count);

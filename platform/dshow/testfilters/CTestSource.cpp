@@ -24,11 +24,11 @@ public:
 
     HRESULT CheckMediaType(const CMediaType* pmt) override {
         for (const CMediaType& refused : m_pOwner->m_refused)
-            if (*pmt == refused) return S_FALSE;
+            if (*pmt == refused) return E_FAIL;
         if (*pmt == m_pOwner->m_mt) return S_OK;
         for (const CMediaType& offered : m_pOwner->m_more)
             if (*pmt == offered) return S_OK;
-        return S_FALSE;
+        return E_FAIL;
     }
 
     HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProps) override {
