@@ -240,7 +240,10 @@ TEST_F(ShellTreeTest, ChildrenComeOnFirstOpeningInTheShellsOrderWithSystemIcons)
         BoundFolder folder(dir.Path() + L"\\outer\\" + name);
         ASSERT_TRUE(folder.pidl);
         EXPECT_EQ(PathOf(folder.pidl.get()), PathOf(tree.ItemAbsolutePidl(item)));
-        EXPECT_NE(nullptr, tree.ItemFolder(item));
+        ASSERT_NE(nullptr, tree.ItemFolder(item));
+        // The item's full ID again, from its folder and its own ID.
+        UniquePidl again(tree.AbsolutePidl(tree.ItemFolder(item), ::ILFindLastID(tree.ItemAbsolutePidl(item))));
+        EXPECT_TRUE(::ILIsEqual(folder.pidl.get(), again.get()));
         const UINT flags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
         SHFILEINFOW normal = {}, open = {};
         ::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(folder.pidl.get()), 0, &normal, sizeof(normal), flags);
