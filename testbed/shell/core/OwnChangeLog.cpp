@@ -8,26 +8,48 @@ namespace {
 // handle that made it was opened, but the two ticks may land in one step.
 const uint64_t kTickSlackMs = 100;
 
+// The lock is held for microseconds; a thread that waits longer finds it held by a thread
+// that died with it (the process is ending): it gives up rather than hang the process's exit.
+const int kLockAttempts = 200;
+
 class ExclusiveLock {
 public:
-    explicit ExclusiveLock(SRWLOCK* lock) : m_lock(lock) { ::AcquireSRWLockExclusive(m_lock); }
-    ~ExclusiveLock() { ::ReleaseSRWLockExclusive(m_lock); }
+    explicit ExclusiveLock(SRWLOCK* lock) : m_lock(lock) {
+        for (int attempt = 0; attempt < kLockAttempts && !m_held; ++attempt) {
+            m_held = ::TryAcquireSRWLockExclusive(m_lock) != FALSE;
+            if (!m_held) ::SwitchToThread();
+        }
+    }
+    ~ExclusiveLock() {
+        if (m_held) ::ReleaseSRWLockExclusive(m_lock);
+    }
     ExclusiveLock(const ExclusiveLock&) = delete;
     ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    bool Held() const { return m_held; }
 
 private:
     SRWLOCK* m_lock;
+    bool m_held = false;
 };
 
 class SharedLock {
 public:
-    explicit SharedLock(SRWLOCK* lock) : m_lock(lock) { ::AcquireSRWLockShared(m_lock); }
-    ~SharedLock() { ::ReleaseSRWLockShared(m_lock); }
+    explicit SharedLock(SRWLOCK* lock) : m_lock(lock) {
+        for (int attempt = 0; attempt < kLockAttempts && !m_held; ++attempt) {
+            m_held = ::TryAcquireSRWLockShared(m_lock) != FALSE;
+            if (!m_held) ::SwitchToThread();
+        }
+    }
+    ~SharedLock() {
+        if (m_held) ::ReleaseSRWLockShared(m_lock);
+    }
     SharedLock(const SharedLock&) = delete;
     SharedLock& operator=(const SharedLock&) = delete;
+    bool Held() const { return m_held; }
 
 private:
     SRWLOCK* m_lock;
+    bool m_held = false;
 };
 
 }  // namespace
@@ -49,6 +71,7 @@ void OwnChangeLog::CloseAt(size_t index, uint64_t tick) {
 
 void OwnChangeLog::RecordOpen(HANDLE handle, uint64_t key, uint64_t tick) {
     ExclusiveLock lock(&m_lock);
+    if (!lock.Held()) return;
     // The same handle value again means its earlier use was closed where no hook saw it.
     for (size_t i = 0; i < m_openCount.load(std::memory_order_relaxed); ++i) {
         if (m_open[i].handle == handle) {
@@ -65,6 +88,7 @@ void OwnChangeLog::RecordOpen(HANDLE handle, uint64_t key, uint64_t tick) {
 void OwnChangeLog::RecordClose(HANDLE handle, uint64_t tick) {
     if (m_openCount.load(std::memory_order_acquire) == 0) return;
     ExclusiveLock lock(&m_lock);
+    if (!lock.Held()) return;
     for (size_t i = 0; i < m_openCount.load(std::memory_order_relaxed); ++i) {
         if (m_open[i].handle == handle) {
             CloseAt(i, tick);
@@ -75,11 +99,13 @@ void OwnChangeLog::RecordClose(HANDLE handle, uint64_t tick) {
 
 void OwnChangeLog::RecordInstant(uint64_t key, uint64_t tick) {
     ExclusiveLock lock(&m_lock);
+    if (!lock.Held()) return;
     AddClosed(key, tick, tick);
 }
 
 bool OwnChangeLog::Matches(uint64_t key, uint64_t firstTick, uint64_t lastTick) const {
     SharedLock lock(&m_lock);
+    if (!lock.Held()) return false;
     for (size_t i = 0; i < m_openCount.load(std::memory_order_relaxed); ++i) {
         if (m_open[i].key == key && m_open[i].openTick <= lastTick + kTickSlackMs) return true;
     }

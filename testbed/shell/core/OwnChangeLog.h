@@ -4,7 +4,9 @@
 // program that announces its own change is told once, by the shell. Keyed by PathKey.
 //
 // The file-function hooks record from any thread, also under the loader lock, so nothing here
-// allocates; TbShellDeliver asks from its own thread. A path is "own" for a change seen
+// allocates, and nothing waits for long: a thread killed by the process's exit while it held
+// the lock must not hang the exit (a record is then dropped). TbShellDeliver asks from its own
+// thread. A path is "own" for a change seen
 // between two ticks when the process held it open for changing in that span (or up to
 // kMarginMs before it, the time the service may take to see an event).
 #pragma once

@@ -1,10 +1,12 @@
 // tbshellhook.dll: the in-process part of the test bed's shell notifications. The service
-// (tbshellnotify.exe) loads it into the programs of the prefix that could register a window
-// for them. Loading installs the hooks that tell which files the process changes itself, and
-// starts the delivery thread, which only sleeps, ready for the service's APCs: TbShellDeliver
-// turns the changes other programs made in the watched folders into the process's own
-// SHChangeNotify calls, so that Wine's shell32 sends the registered windows of this process
-// their messages as Windows would. The thread ends with the process; nothing needs stopping.
+// (tbshellnotify.exe) has Windows load it into the programs of the prefix that could register
+// a window for them, through a WH_GETMESSAGE hook on their threads, so it is loaded by a thread
+// of the program itself, while that thread takes a message. Loading installs the hooks that
+// tell which files the process changes itself, and starts the delivery thread, which only
+// sleeps, ready for the service's APCs: TbShellDeliver turns the changes other programs made in
+// the watched folders into the process's own SHChangeNotify calls, so that Wine's shell32 sends
+// the registered windows of this process their messages as Windows would. The thread ends with
+// the process; nothing needs stopping.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -60,10 +62,16 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                              reinterpret_cast<LPCWSTR>(&g_ownChanges), &self);
         KernelbaseHooks::Install(&g_ownChanges);
-        // It starts running once the loader lets go; APCs queued before wait for it.
+        // It starts running once the loader lets go; APCs queued before wait for it. The thread
+        // that loads the module is taking a message, so the process is not ending meanwhile.
         win::UniqueHandle thread(::CreateThread(nullptr, 0, DeliveryThread, nullptr, 0, &TbShellDeliveryThread));
     }
     return TRUE;
+}
+
+// Only the way in: the service removes the hook once the module is loaded.
+extern "C" LRESULT CALLBACK TbShellGetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 // The APC the service queues to the delivery thread with a delivery block it allocated in this
