@@ -6,7 +6,9 @@
 // sleeps, ready for the service's APCs: TbShellDeliver turns the changes other programs made in
 // the watched folders into the process's own SHChangeNotify calls, so that Wine's shell32 sends
 // the registered windows of this process their messages as Windows would. The thread ends with
-// the process; nothing needs stopping.
+// the process; nothing needs stopping. The service reads the process's own changes from the
+// table TbShellOwnChangeTable points at and leaves them out of what it hands over, so a burst
+// of the process's own changes runs nothing here.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -14,7 +16,6 @@
 
 #include <win/UniqueHandle.h>
 
-#include "ChangePath.h"
 #include "ChangeSummary.h"
 #include "DeliveryBlock.h"
 #include "KernelbaseHooks.h"
@@ -22,14 +23,19 @@
 
 using namespace shellnotify;
 
-// Read by the service (ReadProcessMemory) once the module is loaded.
-extern "C" {
-DWORD TbShellDeliveryThread = 0;
-}
-
 namespace {
 
 OwnChangeLog g_ownChanges;
+
+}  // namespace
+
+// Read by the service (ReadProcessMemory) once the module is loaded.
+extern "C" {
+DWORD TbShellDeliveryThread = 0;
+const OwnChangeTable* TbShellOwnChangeTable = g_ownChanges.Table();
+}
+
+namespace {
 
 typedef void(WINAPI* SHChangeNotifyFn)(LONG, UINT, LPCVOID, LPCVOID);
 
@@ -40,11 +46,7 @@ void Deliver(const void* block, size_t size) {
     HMODULE shell32 = ::GetModuleHandleW(L"shell32.dll");
     auto notify = shell32 ? reinterpret_cast<SHChangeNotifyFn>(::GetProcAddress(shell32, "SHChangeNotify")) : nullptr;
     if (!notify) return;
-    const std::vector<ShellNotification> notifications =
-        SummarizeChanges(folders, [](const std::wstring& path, const PathChange& change) {
-            return g_ownChanges.Matches(PathKey(path), change.firstTick, change.lastTick);
-        });
-    for (const ShellNotification& notification : notifications)
+    for (const ShellNotification& notification : SummarizeChanges(folders))
         notify(notification.event, SHCNF_PATHW, notification.path.c_str(), nullptr);
 }
 

@@ -10,8 +10,10 @@
 // there. So the module is loaded by a thread of the process itself, while it takes a message,
 // never by a thread started from outside (Wine starts such a thread inside the process, which
 // can break a process that is just ending), and only in programs that take messages, as a
-// window that hears of changes must. From then on the agent copies each delivery block it is
-// given into the process and queues TbShellDeliver to the hook's delivery thread. Blocks given
+// window that hears of changes must. From then on, for each burst of changes it is given, the
+// agent reads the process's OwnChangeTable (ReadProcessMemory: nothing runs in the process),
+// leaves out the process's own changes, and, when anything is left, copies a delivery block
+// into the process and queues TbShellDeliver to the hook's delivery thread. Changes given
 // before the hook is ready wait for it (they are dropped if the process turns out not to be a
 // candidate). A process that has no hook after some six seconds is left ("dormant") until a
 // delivery asks again.
@@ -24,11 +26,12 @@
 #include <memory>
 #include <vector>
 
+#include "DeliveryBlock.h"
 #include "HookImage.h"
 
 namespace shellnotify {
 
-typedef std::shared_ptr<const std::vector<unsigned char>> SharedBlock;
+typedef std::shared_ptr<const std::vector<FolderChanges>> SharedChanges;
 
 class ProcessAgent {
 public:
@@ -42,7 +45,7 @@ public:
     ProcessAgent(const ProcessAgent&) = delete;
     ProcessAgent& operator=(const ProcessAgent&) = delete;
 
-    void Deliver(const SharedBlock& block);
+    void Deliver(const SharedChanges& changes);
     // Working while it looks after the process; otherwise the agent's thread has ended.
     Outcome Result() const;
 
