@@ -1,7 +1,8 @@
 // CRegistryStore's readers against stored values of any type and size, as a damaged or hostile
 // settings key holds them: empty, short, odd-sized, exact, long and huge data under names the
 // application reads. What must hold for every value: ReadInt gives the data as a little-endian
-// number when it has at most 4 bytes (shorter ones padded with zeros) and the default otherwise;
+// number when it has at most 4 bytes (shorter ones padded with zeros) and the default otherwise
+// (under Wine also for a text-typed value of exactly 4 bytes);
 // the fixed-size readers write no byte past their buffer and fail on a longer value; ReadString
 // gives a text of at most 254 characters (its data up to the first nul) for a text type and the
 // default for any other; ReadFont fails or gives a font; nothing is written to the key; the
@@ -81,11 +82,18 @@ TEST(RegistryStoreFuzzTest, StoredValuesOfAnyTypeAndSizeHaveDefinedReads) {
         const std::string data = FuzzData(r);
         ASSERT_TRUE(SetRegistryValue(HKEY_CURRENT_USER, path, L"V", type, data.data(), static_cast<DWORD>(data.size())));
         const std::string before = KeySnapshot(path);
+        SCOPED_TRACE("type " + std::to_string(type) + ", " + std::to_string(data.size()) + " bytes");
 
         CRegistryStore store;
         ASSERT_TRUE(store.SetKey(path.c_str(), FALSE));
+        // Wine refuses a text-typed value whose data fills the reader's buffer exactly (it
+        // wants room for a nul) where Windows gives the data: either outcome then.
+        const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+        auto exactText = [&](size_t size) { return text && data.size() == size; };
         const int n = store.ReadInt(L"V", 0x5A5A5A5A);
-        if (data.size() <= 4) {
+        if (exactText(4) && n == 0x5A5A5A5A) {
+            ++numbers;
+        } else if (data.size() <= 4) {
             uint32_t expected = 0;
             for (size_t b = 0; b < data.size(); ++b) expected |= static_cast<uint32_t>(static_cast<unsigned char>(data[b])) << (8 * b);
             EXPECT_EQ(static_cast<int>(expected), n);
@@ -99,24 +107,30 @@ TEST(RegistryStoreFuzzTest, StoredValuesOfAnyTypeAndSizeHaveDefinedReads) {
             BYTE buffer[32];
             std::memset(buffer, 0xCC, sizeof(buffer));
             const BOOL ok = size == 8 ? store.ReadBinary8(L"V", buffer) : store.ReadBinary16(L"V", buffer);
-            EXPECT_EQ(data.size() <= size, ok != FALSE) << size;
+            if (!exactText(size)) {
+                EXPECT_EQ(data.size() <= size, ok != FALSE) << size;
+            }
             for (size_t b = size; b < sizeof(buffer); ++b) ASSERT_EQ(0xCC, buffer[b]) << "written past " << size;
         }
         CRegistryStore::Binary12 fallback;
         std::memset(fallback.bytes, 0xEE, sizeof(fallback.bytes));
         const CRegistryStore::Binary12 twelve = store.ReadBinary12(L"V", fallback);
-        if (data.size() > 12) EXPECT_EQ(0, std::memcmp(twelve.bytes, fallback.bytes, 12));
-        else EXPECT_EQ(0, std::memcmp(twelve.bytes, data.data(), data.size()));
+        const bool refused = std::memcmp(twelve.bytes, fallback.bytes, 12) == 0;
+        if (data.size() > 12) {
+            EXPECT_TRUE(refused);
+        } else if (!(exactText(12) && refused)) {
+            EXPECT_EQ(0, std::memcmp(twelve.bytes, data.data(), data.size()));
+        }
 
-        const CString text = store.ReadString(L"V", L"default");
+        const CString read = store.ReadString(L"V", L"default");
         if (type != REG_SZ && type != REG_EXPAND_SZ) {
-            EXPECT_STREQ(L"default", text.GetString());
+            EXPECT_STREQ(L"default", read.GetString());
         } else {
-            EXPECT_LE(text.GetLength(), 254);
+            EXPECT_LE(read.GetLength(), 254);
             if (data.size() <= 254 * 2) {
                 std::wstring stored(data.size() / 2, L'\0');
                 std::memcpy(&stored[0], data.data(), stored.size() * 2);
-                EXPECT_STREQ(stored.c_str(), text.GetString());
+                EXPECT_STREQ(stored.c_str(), read.GetString());
             }
             ++texts;
         }
