@@ -200,7 +200,7 @@ int ResolutionEntries(const AppProcess& app) {
     return answer ? static_cast<int>(*answer) : -1;
 }
 
-bool ShowsColourBars(const AppProcess& app, HWND window, std::string* what) {
+bool ShowsColourBars(const AppProcess& app, HWND window, SIZE video, std::string* what) {
     const BitmapPixels pixels = app.CaptureClient(window);
     const int area = pixels.width * pixels.height;
     const int yellow = CountNear(pixels, RGB(191, 191, 0));
@@ -210,7 +210,7 @@ bool ShowsColourBars(const AppProcess& app, HWND window, std::string* what) {
         *what = std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + " yellow " + std::to_string(yellow) +
                 " cyan " + std::to_string(cyan) + " magenta " + std::to_string(magenta);
     // Each bar is an eighth of the width, less the band at the top and what scaling blurs.
-    const int least = area / 20;
+    const int least = (video.cx > 0 ? video.cx * video.cy : area) / 20;
     return area > 0 && yellow > least && cyan > least && magenta > least;
 }
 
@@ -244,7 +244,8 @@ bool ClickSnapshotForBox(AppProcess& app) {
 bool StartRecording(AppProcess& app) {
     const int from = app.Log().LineCount();
     return app.Click(kRecord) && app.Log().WaitFor(">>>>>>>>>>>>>>>> Record Starts <<<<<<<<<<<<<<<", kAppWaitMs, from) &&
-           app.Log().WaitFor("InitCaptureGraph====> RenderStream (Capture Pin) OK!!!", kAppWaitMs, from);
+           app.Log().WaitFor("InitCaptureGraph====> RenderStream (Capture Pin) OK!!!", kAppWaitMs, from) &&
+           app.WaitForIdle();
 }
 
 bool WaitForRecordedSeconds(const AppProcess& app, int seconds, int from) {
@@ -255,7 +256,7 @@ bool WaitForRecordedSeconds(const AppProcess& app, int seconds, int from) {
 bool StopRecording(AppProcess& app) {
     const int from = app.Log().LineCount();
     return app.Click(kRecord) && app.Log().WaitFor(">>>>>>>>>>>>>>>> Record Stops <<<<<<<<<<<<<<<", kAppWaitMs, from) &&
-           app.Log().WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from);
+           app.Log().WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from) && app.WaitForIdle();
 }
 
 bool ChooseResolution(AppProcess& app, int row, int width, int height) {

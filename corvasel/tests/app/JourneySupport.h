@@ -88,8 +88,9 @@ int StripSelected(const AppProcess& app);
 int ResolutionEntries(const AppProcess& app);
 
 // The preview area (or a window's client area) shows the camera's colour bars: each of
-// yellow, cyan and magenta covers a good part of it. `what` says what was seen otherwise.
-bool ShowsColourBars(const AppProcess& app, HWND window, std::string* what);
+// yellow, cyan and magenta covers a good part of the video (of that size; {0, 0}: the whole
+// window). `what` says what was seen otherwise.
+bool ShowsColourBars(const AppProcess& app, HWND window, SIZE video, std::string* what);
 
 // Clicks the snapshot button until the click is taken (one within 300 ms of the last is
 // refused) and the picture is there; false when it never came.

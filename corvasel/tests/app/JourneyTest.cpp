@@ -19,9 +19,9 @@ std::wstring DefaultSettings() {
 }
 
 // Waits until the preview area shows the camera's picture.
-::testing::AssertionResult PreviewShowsCamera(const AppProcess& app, HWND window) {
+::testing::AssertionResult PreviewShowsCamera(const AppProcess& app, HWND window, SIZE video = SIZE{0, 0}) {
     std::string what;
-    if (WaitUntil([&] { return ShowsColourBars(app, window, &what); })) return ::testing::AssertionSuccess();
+    if (WaitUntil([&] { return ShowsColourBars(app, window, video, &what); })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the preview shows no colour bars: " << what;
 }
 
@@ -112,7 +112,7 @@ TEST(Journey, FirstDayWithANewCamera) {
         // 320x240 (the drop-down's top entry) and one more snapshot at that size.
         ASSERT_TRUE(ChooseResolution(*app, 0, 320, 240)) << log.Text();
         EXPECT_FALSE(app->Info(kResolutionMenu).Visible());
-        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview), SIZE{320, 240}));
         ASSERT_TRUE(TakeSnapshot(*app, media.Picture(L"IMG0003.jpg"))) << log.Text();
         EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0003.jpg"), 320, 240));
         EXPECT_TRUE(StripHolds(*app, 5));
@@ -184,9 +184,12 @@ TEST(Journey, GermanUserWithAFullDisk) {
     const wchar_t kShellFoldersCache[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
     RegistryBackup language(HKEY_LOCAL_MACHINE, L"Software\\Kavrel\\Glimmora", L"Language");
     RegistryBackup pictures(HKEY_CURRENT_USER, kShellFolders, L"My Pictures");
+    // Windows names the videos' value "My Video", Wine "My Videos".
     RegistryBackup videos(HKEY_CURRENT_USER, kShellFolders, L"My Video");
+    RegistryBackup videosWine(HKEY_CURRENT_USER, kShellFolders, L"My Videos");
     RegistryBackup picturesCache(HKEY_CURRENT_USER, kShellFoldersCache, L"My Pictures");
     RegistryBackup videosCache(HKEY_CURRENT_USER, kShellFoldersCache, L"My Video");
+    RegistryBackup videosWineCache(HKEY_CURRENT_USER, kShellFoldersCache, L"My Videos");
     const std::wstring pictureDir = L"L:\\JourneyBilder\\";
     const std::wstring videoDir = L"L:\\JourneyVideos\\";
     struct Cleanup {
@@ -203,7 +206,8 @@ TEST(Journey, GermanUserWithAFullDisk) {
     ASSERT_TRUE(SetRegistryDword(HKEY_LOCAL_MACHINE, L"Software\\Kavrel\\Glimmora", L"Language", 0x0407));
     for (const wchar_t* key : {kShellFolders, kShellFoldersCache}) {
         ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, key, L"My Pictures", pictureDir.substr(0, pictureDir.size() - 1)));
-        ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, key, L"My Video", videoDir.substr(0, videoDir.size() - 1)));
+        for (const wchar_t* name : {L"My Video", L"My Videos"})
+            ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, key, name, videoDir.substr(0, videoDir.size() - 1)));
     }
     // Two pictures from earlier days on that disk.
     ASSERT_TRUE(WriteTestPicture(pictureDir + L"IMG0000.jpg", 160, 120, 11));
@@ -237,7 +241,7 @@ TEST(Journey, GermanUserWithAFullDisk) {
     const int from = log.LineCount();
     ASSERT_TRUE(app->Click(kRecord));
     box = app->WaitForMessageBox();
-    ASSERT_TRUE(box);
+    ASSERT_TRUE(box) << log.Text();
     EXPECT_EQ(L"Glimmora", box.caption);
     EXPECT_EQ(L"Der Datentr\u00e4ger ist voll.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
