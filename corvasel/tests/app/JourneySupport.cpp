@@ -259,16 +259,32 @@ bool StopRecording(AppProcess& app) {
            app.Log().WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from) && app.WaitForIdle();
 }
 
-bool ChooseResolution(AppProcess& app, int row, int width, int height) {
+bool ChooseResolution(AppProcess& app, int row, int width, int height, std::string* why) {
     const int from = app.Log().LineCount();
-    if (!app.Click(kResolution)) return false;
+    auto fail = [&](const std::string& step) {
+        if (why) *why = step;
+        return false;
+    };
+    if (!app.Click(kResolution)) return fail("the resolution button cannot be clicked");
     const HWND menu = app.Control(kResolutionMenu);
-    if (!WaitUntil([&] { return app.Info(menu).Visible(); })) return false;
-    // Rows of 20 pixels.
-    if (!app.ClickAt(menu, POINT{45, row * 20 + 10})) return false;
+    if (!WaitUntil([&] { return app.Info(menu).Visible(); })) return fail("no drop-down");
+    // The row's middle, from the list's own row height and first visible row.
+    const int top = static_cast<int>(app.Send(menu, LB_GETTOPINDEX, 0, 0).value_or(0));
+    const int rowHeight = static_cast<int>(app.Send(menu, LB_GETITEMHEIGHT, 0, 0).value_or(20));
+    const POINT point = {app.Info(menu).ClientWidth() / 2, (row - top) * rowHeight + rowHeight / 2};
+    if (!app.ClickAt(menu, point)) {
+        const WindowInfo info = app.Info(menu);
+        return fail("the drop-down's row " + std::to_string(row) + " at " + std::to_string(point.x) + "," +
+                    std::to_string(point.y) + " cannot be clicked (list " + std::to_string(info.ClientWidth()) + "x" +
+                    std::to_string(info.client.bottom - info.client.top) + ", top row " + std::to_string(top) + ")");
+    }
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    return app.Log().WaitFor("CCorvaselDlg::GetDownScaler Resolution: " + size, kAppWaitMs, from) &&
-           app.Log().WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from) && app.WaitForIdle();
+    if (!app.Log().WaitFor("CCorvaselDlg::GetDownScaler Resolution: " + size, kAppWaitMs, from))
+        return fail("no preview of " + size + " after the click at " + std::to_string(point.x) + "," +
+                    std::to_string(point.y) + " (row height " + std::to_string(rowHeight) + ", top row " +
+                    std::to_string(top) + ", selected " +
+                    std::to_string(static_cast<int>(app.Send(menu, LB_GETCURSEL, 0, 0).value_or(-9))) + ")");
+    return app.Log().WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from) && app.WaitForIdle();
 }
 
 bool TogglePreview(AppProcess& app, int expectedWidth) {

@@ -103,8 +103,9 @@ bool StartRecording(AppProcess& app);
 bool WaitForRecordedSeconds(const AppProcess& app, int seconds, int from);
 bool StopRecording(AppProcess& app);
 // Chooses the drop-down's entry `row` (0 the top one) with the mouse and waits for the new
-// preview of width x height.
-bool ChooseResolution(AppProcess& app, int row, int width, int height);
+// preview of width x height;
+// `why` says which step failed.
+bool ChooseResolution(AppProcess& app, int row, int width, int height, std::string* why = nullptr);
 // Double-clicks the preview (the enlarged preview's toggle) and waits for the window's width.
 bool TogglePreview(AppProcess& app, int expectedWidth);
 

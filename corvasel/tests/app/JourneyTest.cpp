@@ -110,7 +110,8 @@ TEST(Journey, FirstDayWithANewCamera) {
         EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
 
         // 320x240 (the drop-down's top entry) and one more snapshot at that size.
-        ASSERT_TRUE(ChooseResolution(*app, 0, 320, 240)) << log.Text();
+        std::string why;
+        ASSERT_TRUE(ChooseResolution(*app, 0, 320, 240, &why)) << why << "\n" << log.Text();
         EXPECT_FALSE(app->Info(kResolutionMenu).Visible());
         EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview), SIZE{320, 240}));
         ASSERT_TRUE(TakeSnapshot(*app, media.Picture(L"IMG0003.jpg"))) << log.Text();
@@ -321,7 +322,8 @@ TEST_P(JourneyCameras, FirstSupportedCameraWorksEndToEnd) {
 
     // 1280x800 (third entry): preview, snapshot, no recording, the enlarged preview and back.
     int from = log.LineCount();
-    ASSERT_TRUE(ChooseResolution(*app, 2, 1280, 800)) << log.Text();
+    std::string why;
+    ASSERT_TRUE(ChooseResolution(*app, 2, 1280, 800, &why)) << why << "\n" << log.Text();
     EXPECT_EQ(c.mjpg, log.Contains("InitStillGraph Video Capture <---> MJPeg OK!!!", from));
     EXPECT_FALSE(app->Info(kRecord).Enabled()) << "1280x800 is not recorded";
     EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
