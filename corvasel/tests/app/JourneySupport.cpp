@@ -288,7 +288,13 @@ bool ChooseResolution(AppProcess& app, int row, int width, int height, std::stri
 }
 
 bool TogglePreview(AppProcess& app, int expectedWidth) {
-    if (!app.DoubleClick(kPreview)) return false;
+    const WindowInfo preview = app.Info(kPreview);
+    // Wine's video window takes no double clicks: a double click where the video leaves the
+    // preview free, else the preview's notification in its place (the enlarged video fills it).
+    const bool sent = preview.Width() == 640
+                          ? app.ClickAt(preview.window, POINT{320, 20}, MouseButton::Left, 2)
+                          : app.Post(WM_COMMAND, MAKEWPARAM(kPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(preview.window));
+    if (!sent) return false;
     return WaitUntil([&] { return app.Info(app.MainWindow()).Width() == expectedWidth; }) && app.WaitForIdle();
 }
 

@@ -107,6 +107,9 @@ bool StopRecording(AppProcess& app);
 // `why` says which step failed.
 bool ChooseResolution(AppProcess& app, int row, int width, int height, std::string* why = nullptr);
 // Double-clicks the preview (the enlarged preview's toggle) and waits for the window's width.
+// Wine's video window takes no double clicks: the normal preview is double-clicked above the
+// letterboxed 1280-wide video; the enlarged one, which the video fills, gets the preview's
+// double-click notification instead.
 bool TogglePreview(AppProcess& app, int expectedWidth);
 
 }  // namespace journey
