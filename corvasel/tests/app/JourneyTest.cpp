@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Windows logs off during a recording: the query stops the recording (the clip is complete)
 // and saves the settings; the log-off is cancelled, the window stays; closed later, it ends
-// cleanly and makes no further clip.
+// cleanly, makes no further clip and leaves alone a clip the user put under the next number.
 TEST(Journey, LogOffDuringARecordingCancelled) {
     MediaFolders media;
     SettingsKey settings;
@@ -401,16 +401,25 @@ TEST(Journey, LogOffDuringARecordingCancelled) {
     EXPECT_TRUE(app->Info(app->MainWindow()).Visible());
     EXPECT_FALSE(log.Contains("CCorvaselDlg::DestroyWindow[IN]", from));
 
-    // Closed later: the pending stop finds nothing to stop and no clip is made or lost.
+    // Meanwhile the user copies a clip from elsewhere in, under the next number.
+    from = log.LineCount();
+    ASSERT_TRUE(::CopyFileW(media.Video(L"AVI0000.avi").c_str(), media.Video(L"AVI0001.avi").c_str(), TRUE));
+    EXPECT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_SHNOTIFY_IMG] [WM_SHNOTIFY_AVI]", kAppWaitMs, from));
+    EXPECT_TRUE(app->WaitForIdle());
+
+    // Closed later: the pending stop finds nothing to stop; no clip is made, and none is lost.
     from = log.LineCount();
     ASSERT_TRUE(app->Post(WM_CLOSE));
     ASSERT_TRUE(app->WaitForExit()) << log.Text();
     EXPECT_TRUE(log.Contains("CCorvaselDlg::OnClose ================== Application Ends", from));
     EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[IN]", from));
-    EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, media.List(media.Videos(), L"*.avi"));
-    const Clip after = ReadClip(media.Video(L"AVI0000.avi"));
-    EXPECT_TRUE(after.readable);
-    EXPECT_EQ(clip.videoFrames, after.videoFrames);
+    const std::vector<std::wstring> clips = {L"AVI0000.avi", L"AVI0001.avi"};
+    EXPECT_EQ(clips, media.List(media.Videos(), L"*.avi"));
+    for (const std::wstring& name : clips) {
+        const Clip after = ReadClip(media.Video(name));
+        EXPECT_TRUE(after.readable) << Narrow(name);
+        EXPECT_EQ(clip.videoFrames, after.videoFrames) << Narrow(name);
+    }
 }
 
 // A display change during a recording ends that clip and records on into the next file; a
