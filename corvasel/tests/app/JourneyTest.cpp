@@ -449,7 +449,7 @@ TEST(Journey, DisplayChangeThenSuspendDuringRecordings) {
     ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
     EXPECT_TRUE(FileExists(media.Video(L"AVI0001.avi")));
     EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
-    EXPECT_TRUE(StripHolds(*app, 1)) << "the clip being written is not listed";
+    EXPECT_TRUE(StripHolds(*app, 1)) << "the finished clip is listed, the one being written is not";
 
     from = log.LineCount();
     ASSERT_TRUE(app->Post(WM_POWERBROADCAST, PBT_APMSUSPEND, 0));
