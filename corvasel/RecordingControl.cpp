@@ -61,6 +61,9 @@ void CCorvaselDlg::OnBnClickedRecord() {
         if (const ResolutionCode* pCode = FindResolutionCode(m_nResolution); pCode && pCode->bRecordable)
             m_BtnResolution.SetBitmaps(pCode->nNormal, pCode->nPressed, pCode->nHover);
         m_BtnResolution.Invalidate(TRUE);
+        // A stop after a session end's stop has no recording left: the file under the current
+        // number is then not ours (it may be one the user put there since) and stays.
+        const bool bRecording = m_pGraph != nullptr;
         ClearGraphs();   // stops the graph and closes the file
 
         if (m_recordLenthInSec >= 4) {
@@ -68,10 +71,12 @@ void CCorvaselDlg::OnBnClickedRecord() {
         } else {
             TraceLog("CCorvaselDlg::OnBnClickedRecord m_recordLenthInSec=%d   m_nCapTimes=%d", m_recordLenthInSec,
                      m_nCapTimes);
-            try {
-                CFile::Remove(ClipPath(m_nCapTimes));
-            } catch (CFileException* e) {
-                e->Delete();   // a clip that was never written is not an error
+            if (bRecording) {
+                try {
+                    CFile::Remove(ClipPath(m_nCapTimes));
+                } catch (CFileException* e) {
+                    e->Delete();   // a clip that was never written is not an error
+                }
             }
         }
         m_recordLenthInSec = 0;

@@ -1,0 +1,115 @@
+// What the user journeys check beyond the shared application fixture: the camera's simulated
+// hardware (its picture settings), the files the application makes (pictures decoded back to
+// the camera's frame, clips read as AVI files), the strip and the drop-down as the user sees
+// them, the preview's pixels, and the steps a user repeats (a snapshot, a recording of some
+// seconds, a resolution choice).
+//
+// Threads: one test thread (it enters COM for the picture decoder).
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+
+namespace journey {
+
+using namespace testing_support;
+
+// Control ids of the main window.
+const int kSnap = 1002;
+const int kPreview = 1003;
+const int kStrip = 1014;
+const int kRecord = 1023;
+const int kDelete = 1024;
+const int kProperties = 1025;
+const int kResolutionMenu = 1027;
+const int kResolution = 1028;
+
+// The test bed's hardware state of every camera forgotten at construction and at the end
+// (testbed_register reset-hardware): the camera is new to the machine.
+class FreshHardware {
+public:
+    FreshHardware();
+    ~FreshHardware();
+    FreshHardware(const FreshHardware&) = delete;
+    FreshHardware& operator=(const FreshHardware&) = delete;
+    bool Ok() const { return m_ok; }
+
+private:
+    bool m_ok;
+};
+
+// The hardware key of a camera (HKCU\Software\Glimmora Testbed\Hardware\<device>).
+std::wstring HardwareKey(const std::wstring& device);
+// The default scenario's camera, as the hardware key and the settings key name it.
+extern const wchar_t kDefaultDevice[];
+// A picture setting of the camera as its hardware holds it now: value and flags; false when
+// never written (power-on value).
+bool ReadCameraSetting(const std::wstring& device, long property, long* value, long* flags);
+// Changes a picture setting in the camera itself, as the camera's own page would (manual).
+bool WriteCameraSetting(const std::wstring& device, long property, long value);
+
+// A 4-byte value of the application's settings key (REG_BINARY or REG_DWORD, little endian).
+bool ReadSetting(const std::wstring& key, const std::wstring& name, int* value);
+// The names of the settings key's subkeys (one per camera the application met).
+std::vector<std::wstring> SettingsCameras();
+
+struct Picture {
+    bool decoded = false;   // a JPEG that WIC reads
+    int width = 0;
+    int height = 0;
+    bool camera = false;    // it shows the camera's frame (band with a valid number)
+    uint32_t frame = 0;
+};
+Picture ReadPicture(const std::wstring& path);
+// A JPEG of the camera's picture (frame number `frame`) written by the test, as if another
+// program had put it there.
+bool WriteTestPicture(const std::wstring& path, int width, int height, uint32_t frame);
+
+struct Clip {
+    bool readable = false;  // a complete AVI file
+    int width = 0;
+    int height = 0;
+    double videoSeconds = 0;
+    size_t videoFrames = 0;
+    bool audio = false;
+    size_t audioChunks = 0;
+    bool cameraFrame = false;   // its first frame (YUY2) carries the camera's frame number
+};
+Clip ReadClip(const std::wstring& path);
+
+// Items of the thumbnail strip and how many are selected (list-view messages).
+int StripCount(const AppProcess& app);
+int StripSelected(const AppProcess& app);
+// Entries of the resolution drop-down.
+int ResolutionEntries(const AppProcess& app);
+
+// The preview area (or a window's client area) shows the camera's colour bars: each of
+// yellow, cyan and magenta covers a good part of the video (of that size; {0, 0}: the whole
+// window). `what` says what was seen otherwise.
+bool ShowsColourBars(const AppProcess& app, HWND window, SIZE video, std::string* what);
+
+// Clicks the snapshot button until the click is taken (one within 300 ms of the last is
+// refused) and the picture is there; false when it never came.
+bool TakeSnapshot(AppProcess& app, const std::wstring& picturePath);
+// Clicks the snapshot button until the click is taken and shows a message box (the full disk).
+bool ClickSnapshotForBox(AppProcess& app);
+// Starts a recording with the record button and waits until its clock has counted `seconds`
+// (traced every five), then stops it with the button; false when a step did not happen.
+bool StartRecording(AppProcess& app);
+bool WaitForRecordedSeconds(const AppProcess& app, int seconds, int from);
+bool StopRecording(AppProcess& app);
+// Chooses the drop-down's entry `row` (0 the top one) with the mouse and waits for the new
+// preview of width x height;
+// `why` says which step failed.
+bool ChooseResolution(AppProcess& app, int row, int width, int height, std::string* why = nullptr);
+// Double-clicks the preview (the enlarged preview's toggle) and waits for the window's width.
+// Wine's video window takes no double clicks: the normal preview is double-clicked above the
+// letterboxed 1280-wide video; the enlarged one, which the video fills, gets the preview's
+// double-click notification instead.
+bool TogglePreview(AppProcess& app, int expectedWidth);
+
+}  // namespace journey
