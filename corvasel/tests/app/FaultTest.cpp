@@ -163,9 +163,8 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     SettingsKey settings;
     MediaFolders media;
     ASSERT_EQ(0, RunTestbedTool(L"reset-hardware"));
-    std::optional<Scenario> scenario;
-    scenario.emplace(L"--no-audio");
-    ASSERT_TRUE(scenario->Ok());
+    Scenario scenario(L"--no-audio");
+    ASSERT_TRUE(scenario.Ok());
     AppFolder folder;
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     ASSERT_TRUE(folder.Remove(L"glint_a.dll"));
@@ -188,9 +187,7 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     EXPECT_TRUE(clip.Playable()) << clip.Describe();
     EXPECT_EQ(0u, clip.audioStreams) << clip.Describe();
 
-    scenario.reset();
-    scenario.emplace(L"--no-pause-audio");
-    ASSERT_TRUE(scenario->Ok());
+    ASSERT_EQ(0, RunTestbedTool(L"install --no-pause-audio"));   // the scenario object puts the default back
     const int previews = log.Count(kPreviewConnected);
     ASSERT_TRUE(app->Click(kRecord));
     const MessageBoxInfo box = app->WaitForMessageBox();
@@ -216,8 +213,10 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
 TEST(Faults, VideoFolderDeletedWhileRunning) {
     SettingsKey settings;
     MediaFolders media;
+    OwnVideoFolder videos;
+    ASSERT_TRUE(videos.Ok());
     // Two clips and a picture no program can read: white thumbnails, but items all the same.
-    for (const std::wstring& path : {media.Video(L"AVI0003.avi"), media.Video(L"AVI0004.avi"), media.Picture(L"IMG0002.jpg")}) {
+    for (const std::wstring& path : {videos.File(L"AVI0003.avi"), videos.File(L"AVI0004.avi"), media.Picture(L"IMG0002.jpg")}) {
         win::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
         ASSERT_TRUE(file.IsValid());
         DWORD written = 0;
@@ -230,8 +229,7 @@ TEST(Faults, VideoFolderDeletedWhileRunning) {
     const AppLog log = folder.Log();
     ASSERT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 3; })) << ThumbnailCount(*app);
 
-    FolderMovedAway deleted(media.Videos());
-    ASSERT_TRUE(deleted.Ok());
+    ASSERT_TRUE(videos.Delete());
     ASSERT_TRUE(app->Click(kSnap));
     ASSERT_TRUE(WaitUntil([&] { return Exists(media.Picture(L"IMG0003.jpg")); })) << log.Text();
     EXPECT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 2; })) << ThumbnailCount(*app);
@@ -240,8 +238,8 @@ TEST(Faults, VideoFolderDeletedWhileRunning) {
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
     ClickRecordAndWait(*app, kRecordOut);
     EXPECT_TRUE(app->MessageBoxes().empty());
-    const ClipReport clip = ReadClip(media.Video(L"AVI0005.avi"));
-    EXPECT_TRUE(clip.Playable()) << clip.Describe();
+    const ClipReport clip = ReadClip(videos.File(L"AVI0005.avi"));
+    EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
     EXPECT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 3; })) << ThumbnailCount(*app);
 
     ASSERT_TRUE(app->Post(WM_CLOSE));
@@ -264,9 +262,10 @@ TEST(Faults, DiskFillsDuringRecording) {
     const std::wstring clipPath = std::wstring(LowDiskVideos::kFolder) + L"AVI0000.avi";
 
     ClickRecordAndWait(*app, kRecordStarts);
-    // Video reaches the file once the warm-up is over.
-    ASSERT_TRUE(WaitUntil([&] { return FileSize(clipPath) > (4u << 20); })) << log.Text();
-    ASSERT_TRUE(disk.FillUp(256));
+    // Long enough to be kept (more than 3 seconds), with video in the file.
+    ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(clipPath) > (1u << 20); })) << log.Text();
+    ASSERT_TRUE(disk.FillUp(2048));
     MessageBoxInfo box = app->WaitForMessageBox();
     ASSERT_TRUE(box) << log.Text();
     EXPECT_EQ(L"Glimmora", box.caption);
@@ -274,7 +273,7 @@ TEST(Faults, DiskFillsDuringRecording) {
     ASSERT_TRUE(app->PressButton(box, IDOK));
     ASSERT_TRUE(log.WaitFor(kRecordOut)) << log.Text();
     const ClipReport clip = ReadClip(clipPath);
-    EXPECT_TRUE(clip.Playable()) << clip.Describe();
+    EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
 
     const int from = log.LineCount();
     ASSERT_TRUE(app->Click(kRecord));

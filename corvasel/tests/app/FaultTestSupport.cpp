@@ -145,18 +145,27 @@ ClipReport ReadClip(const std::wstring& path) {
     return report;
 }
 
-FolderMovedAway::FolderMovedAway(const std::wstring& folder)
-    : m_folder(folder.back() == L'\\' ? folder.substr(0, folder.size() - 1) : folder),
-      m_aside(m_folder + L".fault-test-aside"),
-      m_ok(::MoveFileW(m_folder.c_str(), m_aside.c_str()) != 0) {}
+OwnVideoFolder::OwnVideoFolder()
+    : m_myVideos(HKEY_CURRENT_USER, kShellFolders, L"My Videos"),
+      m_dir(L"vid"),
+      m_folder(m_dir.File(L"Videos") + L"\\") {
+    const std::wstring folder = m_dir.File(L"Videos");
+    m_ok = ::CreateDirectoryW(folder.c_str(), nullptr) &&
+           SetRegistryValue(HKEY_CURRENT_USER, kShellFolders, L"My Videos", REG_EXPAND_SZ, folder.c_str(),
+                            static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+}
 
-FolderMovedAway::~FolderMovedAway() {
-    if (!m_ok) return;
-    if (::GetFileAttributesW(m_folder.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        DeleteFilesIn(m_folder + L"\\");
-        ::RemoveDirectoryW(m_folder.c_str());
-    }
-    ::MoveFileW(m_aside.c_str(), m_folder.c_str());
+bool OwnVideoFolder::Delete() const {
+    DeleteFilesIn(m_folder);
+    const std::wstring folder = m_dir.File(L"Videos");
+    const auto gone = [&] { return ::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES; };
+    ::RemoveDirectoryW(folder.c_str());
+    if (gone()) return true;
+    // Wine removes a folder only when its last handle closes, and the shell-notification
+    // service watches it: another program's removal, from the Unix side, takes it at once.
+    const std::string unixFolder = UnixPath(folder.c_str());
+    if (unixFolder.empty() || !StartUnixShell("rmdir '" + unixFolder + "'")) return false;
+    return WaitUntil(gone, 10000);
 }
 
 const wchar_t LowDiskVideos::kFolder[] = L"L:\\Videos\\";
@@ -210,8 +219,12 @@ bool LowDiskVideos::FillUp(ULONGLONG leaveKB) {
 bool LowDiskVideos::Resize(const std::string& sizeExpression, ULONGLONG expectTotalAtMost,
                            ULONGLONG expectTotalAtLeast) {
     // As root, or through password-less sudo (as the test scripts mount the drive).
-    const std::string script = "d=$(readlink -f '" + m_unixPath + "'); s=" + sizeExpression +
-                                "; mount -o remount,size=$s $d 2>/dev/null || sudo -n mount -o remount,size=$s $d";
+    // A size taken from what is used fails while a recording outgrows it before the remount:
+    // the script tries again with a fresh figure.
+    const std::string script = "d=$(readlink -f '" + m_unixPath + "'); for i in 1 2 3 4 5 6 7 8; do s=" +
+                               sizeExpression +
+                               "; { mount -o remount,size=$s $d || sudo -n mount -o remount,size=$s $d; } "
+                               ">/dev/null 2>&1 && break; done";
     if (!StartUnixShell(script)) return false;
     return WaitUntil([&] {
         const ULONGLONG total = DriveTotal(L"L:\\");

@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "RegistryBackup.h"
+#include "TempDir.h"
 
 namespace apptest {
 
@@ -41,19 +42,25 @@ struct ClipReport {
 };
 ClipReport ReadClip(const std::wstring& path);
 
-// Moves a folder aside for the object's life (to the application it is deleted) and puts it
-// back afterwards; a folder made meanwhile at the old place, and what is in it, goes first.
-class FolderMovedAway {
+// My Videos pointed at a folder of the test's own for the object's life (the prefix's own My
+// Videos is a link Wine would make again elsewhere when it goes), so that Delete can remove the
+// folder for real while the application runs. Afterwards My Videos gets its value back.
+class OwnVideoFolder {
 public:
-    explicit FolderMovedAway(const std::wstring& folder);
-    ~FolderMovedAway();
-    FolderMovedAway(const FolderMovedAway&) = delete;
-    FolderMovedAway& operator=(const FolderMovedAway&) = delete;
+    OwnVideoFolder();
+    OwnVideoFolder(const OwnVideoFolder&) = delete;
+    OwnVideoFolder& operator=(const OwnVideoFolder&) = delete;
+
     bool Ok() const { return m_ok; }
+    const std::wstring& Folder() const { return m_folder; }   // with the trailing backslash
+    std::wstring File(const std::wstring& name) const { return m_folder + name; }
+    // Removes the folder with everything in it; true when it is gone.
+    bool Delete() const;
 
 private:
-    std::wstring m_folder;   // without the trailing backslash
-    std::wstring m_aside;
+    testing_support::RegistryBackup m_myVideos;
+    testing_support::TempDir m_dir;
+    std::wstring m_folder;
     bool m_ok;
 };
 
