@@ -21,6 +21,7 @@ const char kRecordStarts[] = "CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> R
 const char kNoDownScalerBox[] = "Could not create Down Scaler (is pexa.ax registered?)";
 const char kCameraBusyBox[] = "Camera is not installed or camera is occupied by another user";
 
+const int kPreview = 1003;
 const int kSnap = 1002;
 const int kRecord = 1023;
 
@@ -54,7 +55,7 @@ void ChooseAndWaitForRebuild(AppProcess& app, int row) {
     ASSERT_TRUE(app.WaitForIdle());
 }
 
-// A record click that starts (or stops) a recording; waits for the handler to finish.
+// A record click; waits for the trace line it is to write.
 void ClickRecordAndWait(AppProcess& app, const char* needle) {
     const AppLog log = app.Log();
     const int from = log.LineCount();
@@ -109,10 +110,11 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
         ASSERT_TRUE(unplugged.Ok());
 
         int from = log.LineCount();
-        ChooseAndWaitForRebuild(*app, 0);   // 320x240
+        ASSERT_NO_FATAL_FAILURE(ChooseAndWaitForRebuild(*app, 0));   // 320x240
         EXPECT_FALSE(log.Contains(kPreviewConnected, from));
         EXPECT_FALSE(log.Contains("GetDownScaler Resolution", from));
         EXPECT_TRUE(app->MessageBoxes().empty());
+        EXPECT_FALSE(app->Info(kPreview).Visible());   // no stale picture
 
         from = log.LineCount();
         ASSERT_TRUE(app->Post(WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768)));
@@ -128,8 +130,9 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
     }   // the camera is back
 
     int from = log.LineCount();
-    ChooseAndWaitForRebuild(*app, 1);   // 640x480
+    ASSERT_NO_FATAL_FAILURE(ChooseAndWaitForRebuild(*app, 1));   // 640x480
     EXPECT_TRUE(log.Contains(kPreviewConnected, from)) << log.Text();
+    EXPECT_TRUE(app->Info(kPreview).Visible());
     ASSERT_TRUE(app->Click(kSnap));
     EXPECT_TRUE(WaitUntil([&] { return Exists(media.Picture(L"IMG0000.jpg")); })) << log.Text();
 
@@ -148,7 +151,7 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
         EXPECT_FALSE(app->Info(kSnap).Enabled());   // the error box disables the snapshot for good
     }
     from = log.LineCount();
-    ChooseAndWaitForRebuild(*app, 1);
+    ASSERT_NO_FATAL_FAILURE(ChooseAndWaitForRebuild(*app, 1));
     EXPECT_TRUE(log.Contains(kPreviewConnected, from)) << log.Text();
 
     ASSERT_TRUE(app->Post(WM_CLOSE));
@@ -156,14 +159,15 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
     EXPECT_TRUE(log.Contains("DestroyWindow[SaveImageSetting]"));
 }
 
-// No microphone and no locale library: the clip has video only; the power-line frequency stays
-// undetermined (-1) until shut-down stores what the camera reports. Then a microphone without
-// the pause-audio filter: its box, no clip, the preview back.
+// No microphone, no pause-audio filter and no locale library: the clip has video only (the
+// filter is not needed without sound); the power-line frequency stays undetermined (-1) until
+// shut-down stores what the camera reports. Then a microphone without the pause-audio filter:
+// its box, no clip, the preview back.
 TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     SettingsKey settings;
     MediaFolders media;
     ASSERT_EQ(0, RunTestbedTool(L"reset-hardware"));
-    Scenario scenario(L"--no-audio");
+    Scenario scenario(L"--no-audio --no-pause-audio");
     ASSERT_TRUE(scenario.Ok());
     AppFolder folder;
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
@@ -178,9 +182,10 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     EXPECT_TRUE(log.Contains("nPowerLineFrequency=-1 (From Registry!!!)"));
     EXPECT_FALSE(log.Contains("(From glint_a.dll!!!)"));
 
-    ClickRecordAndWait(*app, kRecordStarts);
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordStarts));
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
-    ClickRecordAndWait(*app, kRecordOut);
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordOut));
+    EXPECT_TRUE(app->MessageBoxes().empty());
     EXPECT_TRUE(log.Contains("There were no audio capture devices detected on this system."));
     EXPECT_FALSE(log.Contains("SetMasterStream failed"));
     const ClipReport clip = ReadClip(media.Video(L"AVI0000.avi"));
@@ -196,7 +201,7 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     EXPECT_EQ(L"Could not create Pause Audio (is mura.ax registered?)", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
     ASSERT_TRUE(log.WaitFor(kRecordStarts)) << log.Text();
-    ClickRecordAndWait(*app, kRecordOut);
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordOut));
     EXPECT_EQ(previews + 1, log.Count(kPreviewConnected));
     EXPECT_TRUE(app->MessageBoxes().empty());
     EXPECT_FALSE(app->Info(kSnap).Enabled());
@@ -234,9 +239,9 @@ TEST(Faults, VideoFolderDeletedWhileRunning) {
     ASSERT_TRUE(WaitUntil([&] { return Exists(media.Picture(L"IMG0003.jpg")); })) << log.Text();
     EXPECT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 2; })) << ThumbnailCount(*app);
 
-    ClickRecordAndWait(*app, kRecordStarts);
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordStarts));
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
-    ClickRecordAndWait(*app, kRecordOut);
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordOut));
     EXPECT_TRUE(app->MessageBoxes().empty());
     const ClipReport clip = ReadClip(videos.File(L"AVI0005.avi"));
     EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
@@ -261,7 +266,7 @@ TEST(Faults, DiskFillsDuringRecording) {
     const AppLog log = folder.Log();
     const std::wstring clipPath = std::wstring(LowDiskVideos::kFolder) + L"AVI0000.avi";
 
-    ClickRecordAndWait(*app, kRecordStarts);
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordStarts));
     // Long enough to be kept (more than 3 seconds), with video in the file.
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
     ASSERT_TRUE(WaitUntil([&] { return FileSize(clipPath) > (1u << 20); })) << log.Text();
