@@ -165,7 +165,7 @@ bool OwnVideoFolder::Delete() const {
     // service watches it: another program's removal, from the Unix side, takes it at once.
     const std::string unixFolder = UnixPath(folder.c_str());
     if (unixFolder.empty() || !StartUnixShell("rmdir '" + unixFolder + "'")) return false;
-    return WaitUntil(gone, 10000);
+    return WaitUntil(gone);
 }
 
 const wchar_t LowDiskVideos::kFolder[] = L"L:\\Videos\\";
@@ -229,7 +229,7 @@ bool LowDiskVideos::Resize(const std::string& sizeExpression, ULONGLONG expectTo
     return WaitUntil([&] {
         const ULONGLONG total = DriveTotal(L"L:\\");
         return total != 0 && total <= expectTotalAtMost && total >= expectTotalAtLeast;
-    }, 10000);
+    });
 }
 
 }  // namespace apptest
