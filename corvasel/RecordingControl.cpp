@@ -1,5 +1,7 @@
 // Starting and stopping a recording, the record clock that ends its warm-up and watches the
 // disk, and the free-space measures of the recording and the snapshot.
+#include <shlobj.h>
+
 #include <climits>
 
 #include "AppGlobals.h"
@@ -41,6 +43,9 @@ void CCorvaselDlg::OnBnClickedRecord() {
         TraceLog("CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Starts <<<<<<<<<<<<<<<");
         m_recordLenthInSec = 0;
         m_nCapState = 1;
+        // The folder may have been deleted since start-up; the writer cannot make it, and the
+        // recording would then show as running while nothing is written.
+        ::SHCreateDirectoryExW(nullptr, g_strVideoDir, nullptr);
         // A clip never replaces a file another program put where the next number would go.
         m_nCapTimes = NextFreeClipNumber(g_strVideoDir, m_nCapTimes);
         const CString path = ClipPath(m_nCapTimes);

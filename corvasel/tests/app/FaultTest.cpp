@@ -1,0 +1,294 @@
+// Faults a user or an administrator meets while the application runs or starts: the camera
+// unplugged, the down-scaler filter unregistered, no microphone, no pause-audio filter, no
+// locale library, the video folder deleted, the disk filling during a recording. Each ends
+// with a defined outcome and by itself: no crash, no hang, no file lost.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <win/UniqueHandle.h>
+
+#include "FaultTestSupport.h"
+
+using namespace apptest;
+
+namespace {
+
+const char kStillGraphIn[] = "CCorvaselDlg::InitStillGraph[IN]";
+const char kPreviewConnected[] = "CCorvaselDlg::InitStillGraph Video Capture <---> Down Scaler  OK!!!";
+const char kRecordOut[] = "CCorvaselDlg::OnBnClickedRecord[OUT]";
+const char kRecordStarts[] = "CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Starts";
+const char kNoDownScalerBox[] = "Could not create Down Scaler (is pexa.ax registered?)";
+const char kCameraBusyBox[] = "Camera is not installed or camera is occupied by another user";
+
+const int kPreview = 1003;
+const int kSnap = 1002;
+const int kRecord = 1023;
+
+// A 4-byte registry value of the camera's settings key; nullopt when missing.
+std::optional<DWORD> CameraValue(const wchar_t* name, DWORD* type = nullptr) {
+    DWORD value = 0, size = sizeof value, t = 0;
+    if (::RegGetValueW(HKEY_CURRENT_USER, SettingsKey::kDefaultCamera, name, RRF_RT_ANY, &t, &value, &size) !=
+            ERROR_SUCCESS ||
+        size != sizeof value)
+        return std::nullopt;
+    if (type) *type = t;
+    return value;
+}
+
+ULONGLONG FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool Exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Chooses a row of the drop-down and waits until the rebuild it starts has finished.
+void ChooseAndWaitForRebuild(AppProcess& app, int row) {
+    const AppLog log = app.Log();
+    const int builds = log.Count(kStillGraphIn);
+    ASSERT_TRUE(ChooseResolution(app, row));
+    ASSERT_TRUE(log.WaitForCount(kStillGraphIn, builds + 1)) << log.Text();
+    ASSERT_TRUE(app.WaitForIdle());
+}
+
+// A record click; waits for the trace line it is to write.
+void ClickRecordAndWait(AppProcess& app, const char* needle) {
+    const AppLog log = app.Log();
+    const int from = log.LineCount();
+    ASSERT_TRUE(app.Click(kRecord));
+    ASSERT_TRUE(log.WaitFor(needle, kAppWaitMs, from)) << log.Text();
+}
+
+}  // namespace
+
+// Unregistered, the down scaler cannot be made: its own box, then the start-up box, then the
+// application ends by itself without writing any settings.
+TEST(Faults, PexaUnregisteredAtStartEndsAfterTwoBoxes) {
+    SettingsKey settings;
+    MediaFolders media;
+    PexaUnregistered pexa;
+    ASSERT_TRUE(pexa.Ok());
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    AppProcess app(folder);
+    ASSERT_TRUE(app.Started()) << Narrow(app.Error());
+
+    for (const char* text : {kNoDownScalerBox, kCameraBusyBox}) {
+        const MessageBoxInfo box = app.WaitForMessageBox();
+        ASSERT_TRUE(box) << folder.Log().Text();
+        EXPECT_EQ(L"Error!", box.caption);
+        EXPECT_EQ(Widen(text), box.text);
+        ASSERT_TRUE(app.PressButton(box, IDOK));
+    }
+    ASSERT_TRUE(app.WaitForExit()) << folder.Log().Text();
+    EXPECT_TRUE(app.MessageBoxes().empty());
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, SettingsKey::kDefaultCamera));
+    EXPECT_FALSE(folder.Log().Contains("DestroyWindow[SaveImageSetting]"));
+}
+
+// The camera unplugged while the preview runs: a resolution choice and a display change each
+// fail to rebuild the preview without a message (the display change after its five attempts),
+// a snapshot writes nothing; the camera plugged in again, the next choice brings the preview
+// back. Then pexa.ax unregistered while running: the next choice shows the down scaler's box
+// and the application goes on.
+TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
+    SettingsKey settings;
+    MediaFolders media;
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    const AppLog log = folder.Log();
+    ASSERT_EQ(1, log.Count(kPreviewConnected));
+
+    {
+        Scenario unplugged(L"--no-camera");
+        ASSERT_TRUE(unplugged.Ok());
+
+        int from = log.LineCount();
+        ASSERT_NO_FATAL_FAILURE(ChooseAndWaitForRebuild(*app, 0));   // 320x240
+        EXPECT_FALSE(log.Contains(kPreviewConnected, from));
+        EXPECT_FALSE(log.Contains("GetDownScaler Resolution", from));
+        EXPECT_TRUE(app->MessageBoxes().empty());
+        EXPECT_FALSE(app->Info(kPreview).Visible());   // no stale picture
+
+        from = log.LineCount();
+        ASSERT_TRUE(app->Post(WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768)));
+        ASSERT_TRUE(log.WaitFor("=InitStillGraph();   nTimeout=5", kAppWaitMs, from)) << log.Text();
+        ASSERT_TRUE(app->WaitForIdle());
+        EXPECT_EQ(5, log.Count("0x80004005=InitStillGraph();", from));
+        EXPECT_TRUE(app->MessageBoxes().empty());
+
+        from = log.LineCount();
+        ASSERT_TRUE(app->Click(kSnap));
+        EXPECT_TRUE(log.WaitFor("CCorvaselDlg::OnSnap[ERROR] No DownScaler interface!!!", kAppWaitMs, from));
+        EXPECT_TRUE(MediaFolders::List(media.Pictures(), L"IMG*").empty());
+    }   // the camera is back
+
+    int from = log.LineCount();
+    ASSERT_NO_FATAL_FAILURE(ChooseAndWaitForRebuild(*app, 1));   // 640x480
+    EXPECT_TRUE(log.Contains(kPreviewConnected, from)) << log.Text();
+    EXPECT_TRUE(app->Info(kPreview).Visible());
+    ASSERT_TRUE(app->Click(kSnap));
+    EXPECT_TRUE(WaitUntil([&] { return Exists(media.Picture(L"IMG0000.jpg")); })) << log.Text();
+
+    {
+        PexaUnregistered pexa;
+        ASSERT_TRUE(pexa.Ok());
+        from = log.LineCount();
+        ASSERT_TRUE(ChooseResolution(*app, 0));
+        const MessageBoxInfo box = app->WaitForMessageBox();
+        ASSERT_TRUE(box) << log.Text();
+        EXPECT_EQ(Widen(kNoDownScalerBox), box.text);
+        ASSERT_TRUE(app->PressButton(box, IDOK));
+        ASSERT_TRUE(app->WaitForIdle());
+        EXPECT_TRUE(app->MessageBoxes().empty());
+        EXPECT_FALSE(log.Contains(kPreviewConnected, from));
+        EXPECT_FALSE(app->Info(kSnap).Enabled());   // the error box disables the snapshot for good
+    }
+    from = log.LineCount();
+    ASSERT_NO_FATAL_FAILURE(ChooseAndWaitForRebuild(*app, 1));
+    EXPECT_TRUE(log.Contains(kPreviewConnected, from)) << log.Text();
+
+    ASSERT_TRUE(app->Post(WM_CLOSE));
+    ASSERT_TRUE(app->WaitForExit()) << log.Text();
+    EXPECT_TRUE(log.Contains("DestroyWindow[SaveImageSetting]"));
+}
+
+// No microphone, no pause-audio filter and no locale library: the clip has video only (the
+// filter is not needed without sound); the power-line frequency stays undetermined (-1) until
+// shut-down stores what the camera reports. Then a microphone without the pause-audio filter:
+// its box, no clip, the preview back.
+TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
+    SettingsKey settings;
+    MediaFolders media;
+    ASSERT_EQ(0, RunTestbedTool(L"reset-hardware"));
+    Scenario scenario(L"--no-audio --no-pause-audio");
+    ASSERT_TRUE(scenario.Ok());
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    ASSERT_TRUE(folder.Remove(L"glint_a.dll"));
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    const AppLog log = folder.Log();
+
+    DWORD type = 0;
+    EXPECT_EQ(0xFFFFFFFFu, CameraValue(L"PowerlineFrequency", &type).value_or(0));
+    EXPECT_EQ(static_cast<DWORD>(REG_BINARY), type);
+    EXPECT_TRUE(log.Contains("nPowerLineFrequency=-1 (From Registry!!!)"));
+    EXPECT_FALSE(log.Contains("(From glint_a.dll!!!)"));
+
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordStarts));
+    ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordOut));
+    EXPECT_TRUE(app->MessageBoxes().empty());
+    EXPECT_TRUE(log.Contains("There were no audio capture devices detected on this system."));
+    EXPECT_FALSE(log.Contains("SetMasterStream failed"));
+    const ClipReport clip = ReadClip(media.Video(L"AVI0000.avi"));
+    EXPECT_TRUE(clip.Playable()) << clip.Describe();
+    EXPECT_EQ(0u, clip.audioStreams) << clip.Describe();
+
+    ASSERT_EQ(0, RunTestbedTool(L"install --no-pause-audio"));   // the scenario object puts the default back
+    const int previews = log.Count(kPreviewConnected);
+    ASSERT_TRUE(app->Click(kRecord));
+    const MessageBoxInfo box = app->WaitForMessageBox();
+    ASSERT_TRUE(box) << log.Text();
+    EXPECT_EQ(L"Error!", box.caption);
+    EXPECT_EQ(L"Could not create Pause Audio (is mura.ax registered?)", box.text);
+    ASSERT_TRUE(app->PressButton(box, IDOK));
+    ASSERT_TRUE(log.WaitFor(kRecordStarts)) << log.Text();
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordOut));
+    EXPECT_EQ(previews + 1, log.Count(kPreviewConnected));
+    EXPECT_TRUE(app->MessageBoxes().empty());
+    EXPECT_FALSE(app->Info(kSnap).Enabled());
+    EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(media.Videos(), L"AVI*"));
+
+    ASSERT_TRUE(app->Post(WM_CLOSE));
+    ASSERT_TRUE(app->WaitForExit()) << log.Text();
+    EXPECT_EQ(2u, CameraValue(L"PowerlineFrequency", &type).value_or(0));   // the camera's 60 Hz
+    EXPECT_EQ(static_cast<DWORD>(REG_BINARY), type);
+}
+
+// My Videos deleted while the application runs: the strip keeps only the pictures, and a
+// recording still makes a playable clip (the folder is made again).
+TEST(Faults, VideoFolderDeletedWhileRunning) {
+    SettingsKey settings;
+    MediaFolders media;
+    OwnVideoFolder videos;
+    ASSERT_TRUE(videos.Ok());
+    // Two clips and a picture no program can read: white thumbnails, but items all the same.
+    for (const std::wstring& path : {videos.File(L"AVI0003.avi"), videos.File(L"AVI0004.avi"), media.Picture(L"IMG0002.jpg")}) {
+        win::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_TRUE(file.IsValid());
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(file.Get(), "not a media file", 16, &written, nullptr));
+    }
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    const AppLog log = folder.Log();
+    ASSERT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 3; })) << ThumbnailCount(*app);
+
+    ASSERT_TRUE(videos.Delete());
+    ASSERT_TRUE(app->Click(kSnap));
+    ASSERT_TRUE(WaitUntil([&] { return Exists(media.Picture(L"IMG0003.jpg")); })) << log.Text();
+    EXPECT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 2; })) << ThumbnailCount(*app);
+
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordStarts));
+    ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordOut));
+    EXPECT_TRUE(app->MessageBoxes().empty());
+    const ClipReport clip = ReadClip(videos.File(L"AVI0005.avi"));
+    EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
+    EXPECT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 3; })) << ThumbnailCount(*app);
+
+    ASSERT_TRUE(app->Post(WM_CLOSE));
+    ASSERT_TRUE(app->WaitForExit()) << log.Text();
+}
+
+// The disk fills during a recording (drive L: shrinks to what is used): the recording stops
+// with the full-disk message, the clip written so far stays playable, and a new recording is
+// refused while the disk stays full.
+TEST(Faults, DiskFillsDuringRecording) {
+    SettingsKey settings;
+    MediaFolders media;
+    LowDiskVideos disk;
+    if (!disk.Ok()) GTEST_SKIP() << disk.Why();
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    const AppLog log = folder.Log();
+    const std::wstring clipPath = std::wstring(LowDiskVideos::kFolder) + L"AVI0000.avi";
+
+    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordStarts));
+    // Long enough to be kept (more than 3 seconds), with video in the file.
+    ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(clipPath) > (1u << 20); })) << log.Text();
+    ASSERT_TRUE(disk.FillUp(2048));
+    MessageBoxInfo box = app->WaitForMessageBox();
+    ASSERT_TRUE(box) << log.Text();
+    EXPECT_EQ(L"Glimmora", box.caption);
+    EXPECT_EQ(L"Disk is almost full and stop capture video.", box.text);
+    ASSERT_TRUE(app->PressButton(box, IDOK));
+    ASSERT_TRUE(log.WaitFor(kRecordOut)) << log.Text();
+    const ClipReport clip = ReadClip(clipPath);
+    EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
+
+    const int from = log.LineCount();
+    ASSERT_TRUE(app->Click(kRecord));
+    box = app->WaitForMessageBox();
+    ASSERT_TRUE(box) << log.Text();
+    EXPECT_EQ(L"Disk is almost full and can't capture any video.", box.text);
+    ASSERT_TRUE(app->PressButton(box, IDOK));
+    EXPECT_FALSE(log.Contains(kRecordStarts, from));
+    EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(LowDiskVideos::kFolder, L"AVI*"));
+
+    ASSERT_TRUE(app->Post(WM_CLOSE));
+    ASSERT_TRUE(app->WaitForExit()) << log.Text();
+}
