@@ -3,7 +3,9 @@
 # bed's devices in the prefix, and starts corvasel.exe against the simulated camera.
 #   - DISPLAY set: the window opens there; the script ends when the application is closed.
 #   - no DISPLAY: under Xvfb, waits for the live picture, saves a screenshot of the window as
-#     build/corvasel-window.png, prints its path and closes the application.
+#     build/corvasel-window.png, takes one snapshot and records a 5-second clip with the
+#     application's buttons, closes the application and prints the paths of the screenshot, the
+#     picture and the clip.
 # Arguments choose another test bed scenario (testbed_register install options), for example
 #   bash scripts/run.sh --camera 1             (a VGA module: two resolutions)
 #   bash scripts/run.sh --camera u1            (only an unsupported camera: the error box)
@@ -27,7 +29,18 @@ if [ -n "$user_display" ]; then
 else
   shot=$here/build/corvasel-window.png
   rm -f "$shot"
-  WINE_TIMEOUT=180 "$here/cmake/wine-run.sh" "$bin/corvasel_demo.exe" --screenshot "$(winepath_of "$shot")" || exit 1
+  out=$(WINE_TIMEOUT=300 "$here/cmake/wine-run.sh" "$bin/corvasel_demo.exe" --screenshot "$(winepath_of "$shot")" | tr -d '\r')
+  rc=$?
+  printf '%s\n' "$out" | grep -v -e '^screenshot:' -e '^picture:' -e '^clip:'
+  [ $rc -eq 0 ] || { echo "run: the demo failed" >&2; exit 1; }
   [ -f "$shot" ] || { echo "run: no screenshot was saved" >&2; exit 1; }
+  # The picture and the clip are in the prefix's My Pictures and My Videos: their Linux paths.
+  unix_path() {
+    "$here/cmake/wine-run.sh" winepath.exe -u "$1" 2>/dev/null | tr -d '\r'
+  }
+  picture=$(printf '%s\n' "$out" | sed -n 's/^picture: //p')
+  clip=$(printf '%s\n' "$out" | sed -n 's/^clip: //p')
   echo "screenshot: $shot"
+  echo "picture: $(unix_path "$picture")"
+  echo "clip: $(unix_path "$clip")"
 fi

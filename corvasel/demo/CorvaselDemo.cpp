@@ -1,14 +1,17 @@
 // The demo behind scripts/run.sh on a screen nobody looks at (Xvfb): starts corvasel.exe through
 // the application-test driver, waits until the preview shows the test camera's live picture,
-// saves a PNG screenshot of the window, and closes the application. Each step is a method of
-// Demo, so a walk through more of the application adds steps.
+// saves a PNG screenshot of the window, takes one snapshot and records a clip of about five
+// seconds with the application's own buttons, prints the paths of the picture and the clip, and
+// closes the application. Each step is a method of Demo.
 //
 //   corvasel_demo.exe --screenshot PATH
 //
-// Exit code 0 when every step worked; otherwise a message on stderr and 1.
+// The picture's and the clip's paths are printed as "picture: PATH" and "clip: PATH" (Windows
+// paths in the prefix). Exit code 0 when every step worked; otherwise a message on stderr and 1.
 #include <windows.h>
 
 #include <gdiplus.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -17,6 +20,7 @@
 #include "AppProcess.h"
 #include "FileUtil.h"
 #include "PreviewCheck.h"
+#include "Wait.h"
 
 using namespace testing_support;
 
@@ -57,6 +61,46 @@ bool SavePng(const BitmapPixels& pixels, const std::wstring& path) {
     return saved;
 }
 
+// A shell folder of the prefix (My Pictures, My Videos) with a trailing backslash; empty when unknown.
+std::wstring ShellFolder(int csidl) {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return std::wstring();
+    return std::wstring(path) + L"\\";
+}
+
+// Names of the files in a folder matching the pattern.
+std::vector<std::wstring> FileNames(const std::wstring& folder, const wchar_t* pattern) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    const HANDLE find = ::FindFirstFileW((folder + pattern).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return names;
+}
+
+// The first name of `after` that `before` does not hold; empty when there is none.
+std::wstring NewName(const std::vector<std::wstring>& before, const std::vector<std::wstring>& after) {
+    for (const std::wstring& name : after) {
+        bool known = false;
+        for (const std::wstring& old : before) known = known || _wcsicmp(old.c_str(), name.c_str()) == 0;
+        if (!known) return name;
+    }
+    return std::wstring();
+}
+
+// Whether the file exists and no program holds it open for writing.
+bool Finished(const std::wstring& path) {
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size = {};
+    const bool hasData = ::GetFileSizeEx(file, &size) && size.QuadPart > 0;
+    ::CloseHandle(file);
+    return hasData;
+}
+
 class Demo {
 public:
     // corvasel.exe and its companions from this program's folder, trace log at level 3.
@@ -90,6 +134,52 @@ public:
         return true;
     }
 
+    // One click on the snapshot button: a new IMGnnnn.jpg in My Pictures.
+    bool Snapshot() {
+        const std::wstring folder = ShellFolder(CSIDL_MYPICTURES);
+        if (folder.empty()) return Fail(L"no My Pictures folder");
+        const auto before = FileNames(folder, L"IMG*.jpg");
+        if (!m_app->Click(IDC_SNAP_BUTTON)) return Fail(L"could not click the snapshot button");
+        std::wstring name;
+        if (!WaitUntil([&] {
+                name = NewName(before, FileNames(folder, L"IMG*.jpg"));
+                return !name.empty() && Finished(folder + name);
+            }))
+            return Fail(L"the snapshot made no picture in " + folder);
+        m_picture = folder + name;
+        return true;
+    }
+
+    // The record button, about five seconds of recording, the button again: a new AVInnnn.avi in
+    // My Videos, complete once the application has let it go.
+    bool Record() {
+        const std::wstring folder = ShellFolder(CSIDL_MYVIDEO);
+        if (folder.empty()) return Fail(L"no My Videos folder");
+        const auto before = FileNames(folder, L"AVI*.avi");
+        const AppLog log = m_folder.Log();
+        int from = log.LineCount();
+        if (!m_app->Click(IDC_RECORD_BUTTON)) return Fail(L"could not click the record button");
+        if (!log.WaitFor("Record Starts", kAppWaitMs, from)) return Fail(L"the recording did not start");
+        // The clip's length is the point here, not a condition to wait for.
+        ::Sleep(5000);
+        from = log.LineCount();
+        if (!m_app->Click(IDC_RECORD_BUTTON)) return Fail(L"could not click the record button again");
+        if (!log.WaitFor("Record Stops", kAppWaitMs, from)) return Fail(L"the recording did not stop");
+        std::wstring name;
+        if (!WaitUntil([&] {
+                name = NewName(before, FileNames(folder, L"AVI*.avi"));
+                return !name.empty() && Finished(folder + name);
+            }))
+            return Fail(L"the recording made no clip in " + folder);
+        m_clip = folder + name;
+        return true;
+    }
+
+    void PrintResults(const std::wstring& screenshot) const {
+        std::printf("screenshot: %s\npicture: %s\nclip: %s\n", Narrow(screenshot).c_str(), Narrow(m_picture).c_str(),
+                    Narrow(m_clip).c_str());
+    }
+
     bool Close() {
         if (!m_app->Post(WM_CLOSE) || !m_app->WaitForExit()) return Fail(L"corvasel.exe did not end on close");
         std::printf("corvasel.exe closed\n");
@@ -102,8 +192,13 @@ private:
         return false;
     }
 
+    static const int IDC_SNAP_BUTTON = 1002;
+    static const int IDC_RECORD_BUTTON = 1023;
+
     AppFolder m_folder;
     std::unique_ptr<AppProcess> m_app;
+    std::wstring m_picture;
+    std::wstring m_clip;
 };
 
 }  // namespace
@@ -123,6 +218,8 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     Demo demo;
-    const bool ok = demo.Start() && demo.WaitForLivePicture() && demo.SaveScreenshot(screenshot) && demo.Close();
+    const bool ok = demo.Start() && demo.WaitForLivePicture() && demo.SaveScreenshot(screenshot) && demo.Snapshot() &&
+                    demo.Record() && demo.Close();
+    if (ok) demo.PrintResults(screenshot);
     return ok ? 0 : 1;
 }

@@ -31,8 +31,11 @@ TEST(PreviewGraph, Vmr9FirstMjpgModuleAtStartAndAVeryLongDevicePath) {
     ASSERT_TRUE(filters);
     EXPECT_EQ((std::vector<std::wstring>{L"Cap", L"Kavrel Down Scaler", L"SmartTee Filter", L"VMR"}),
               OwnFilterNames(*filters));
-    for (const GraphFilter& f : *filters)
-        if (f.name == L"VMR") EXPECT_EQ(CLSID_VideoMixingRenderer9, f.classId);
+    for (const GraphFilter& f : *filters) {
+        if (f.name == L"VMR") {
+            EXPECT_EQ(CLSID_VideoMixingRenderer9, f.classId);
+        }
+    }
     // The key would not fit: the camera gets no settings key, and nothing is stored.
     EXPECT_TRUE(log.Contains("CCorvaselDlg::setSubKeySettingPath[ERROR]"));
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, SettingsKey::kRoot));

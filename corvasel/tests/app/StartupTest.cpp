@@ -183,8 +183,11 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     EXPECT_EQ((std::vector<std::wstring>{L"Cap", L"Kavrel Down Scaler", L"SmartTee Filter", L"VMR"}),
               OwnFilterNames(*filters));
     // Without VMR-9 the default video renderer, which the test bed serves with the classic one.
-    for (const GraphFilter& f : *filters)
-        if (f.name == L"VMR") EXPECT_EQ(CLSID_VideoRenderer, f.classId);
+    for (const GraphFilter& f : *filters) {
+        if (f.name == L"VMR") {
+            EXPECT_EQ(CLSID_VideoRenderer, f.classId);
+        }
+    }
 
     // Log-off query: settings saved, the dialog stays.
     const std::optional<LRESULT> answer = app->Send(WM_QUERYENDSESSION, 0, 0);
