@@ -36,7 +36,9 @@ else
   [ -f "$shot" ] || { echo "run: no screenshot was saved" >&2; exit 1; }
   # The picture and the clip are in the prefix's My Pictures and My Videos: their Linux paths.
   unix_path() {
-    "$here/cmake/wine-run.sh" winepath.exe -u "$1" 2>/dev/null | tr -d '\r'
+    local p
+    p=$("$here/cmake/wine-run.sh" winepath.exe -u "$1" 2>/dev/null | tr -d '\r')
+    realpath -m "$p"
   }
   picture=$(printf '%s\n' "$out" | sed -n 's/^picture: //p')
   clip=$(printf '%s\n' "$out" | sed -n 's/^clip: //p')

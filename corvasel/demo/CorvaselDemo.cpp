@@ -129,6 +129,14 @@ public:
     }
 
     bool SaveScreenshot(const std::wstring& path) {
+        // The buttons and the strip paint on their own timers: the picture waits for the
+        // resolution button's bitmap and the grey strip (and is taken all the same after the wait).
+        WaitUntil([&] {
+            const BitmapPixels strip = m_app->CaptureClient(IDC_THUMBNAIL_STRIP);
+            return apptest::MatchWithBitmap(m_app->CaptureClient(IDC_RESOLUTION_BUTTON), m_folder.ExePath(),
+                                            IDB_RESOLUTION_640X480) > 0.9 &&
+                   strip.width > 0 && strip.Count(RGB(99, 99, 99)) > static_cast<int>(strip.pixels.size()) * 9 / 10;
+        });
         if (!SavePng(m_app->Capture(m_app->Info(m_app->MainWindow()).rect), path))
             return Fail(L"could not save " + path);
         return true;
@@ -160,7 +168,11 @@ public:
         int from = log.LineCount();
         if (!m_app->Click(IDC_RECORD_BUTTON)) return Fail(L"could not click the record button");
         if (!log.WaitFor("Record Starts", kAppWaitMs, from)) return Fail(L"the recording did not start");
-        // The clip's length is the point here, not a condition to wait for.
+        // The first seconds of a recording are dropped while the camera settles; the preview
+        // shows again when the clip really starts. Then five seconds of clip: the length is the
+        // point here, not a condition to wait for.
+        if (!WaitUntil([&] { return m_app->Info(IDC_PREVIEW_AREA).Visible(); }))
+            return Fail(L"the preview did not come back during the recording");
         ::Sleep(5000);
         from = log.LineCount();
         if (!m_app->Click(IDC_RECORD_BUTTON)) return Fail(L"could not click the record button again");
@@ -194,6 +206,10 @@ private:
 
     static const int IDC_SNAP_BUTTON = 1002;
     static const int IDC_RECORD_BUTTON = 1023;
+    static const int IDC_PREVIEW_AREA = 1003;
+    static const int IDC_THUMBNAIL_STRIP = 1014;
+    static const int IDC_RESOLUTION_BUTTON = 1028;
+    static const int IDB_RESOLUTION_640X480 = 166;
 
     AppFolder m_folder;
     std::unique_ptr<AppProcess> m_app;
