@@ -6,7 +6,13 @@
 //
 // Threads: one, in a single-threaded COM apartment.
 #include <windows.h>
+
+// Our framework's headers (through CameraMatch.h) before the platform's DirectShow ones, as in
+// the application: the order of tchar.h and strsafe.h, and windowsx.h's macros.
+#include "CameraMatch.h"
+
 #include <dshow.h>
+#include <sdk/ControlUuids.h>
 #include <wrl/client.h>
 
 #include <algorithm>
@@ -14,7 +20,6 @@
 
 #include <win/Variant.h>
 
-#include "CameraMatch.h"
 #include "pexa/IDownScaler.h"
 
 using Microsoft::WRL::ComPtr;
