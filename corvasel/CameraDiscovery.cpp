@@ -1,13 +1,13 @@
 // Finding the notebook's camera among the video input devices by the USB ids in its device
 // path, recording its module kind, binding its capture filter for each graph build, and
 // looking for a native 1280x720 format.
-#include <cstdlib>
+#include <algorithm>
 
 #include <win/Variant.h>
 
+#include "CameraMatch.h"
 #include "CorvaselDlg.h"
 #include "TraceLog.h"
-#include "glimmora/CameraConfig.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -32,7 +32,7 @@ ComPtr<IEnumMoniker> EnumVideoInputDevices(DWORD dwClsContext) {
     ComPtr<IEnumMoniker> monikers;
     // S_FALSE: an empty category, no enumerator.
     if (devEnum->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) != S_OK) return nullptr;
-    return monikers;
+    return monikers;   // null when the enumerator gave none
 }
 
 }  // namespace
@@ -101,37 +101,35 @@ int CCorvaselDlg::FindFirstVideoDevice() {
 }
 
 bool CCorvaselDlg::chkDeviceIdProceed(CString& strDevicePath) {
-    for (const glimmora::SupportedCamera& camera : glimmora::kSupportedCameras) {
-        if (strDevicePath.Find(camera.idText) < 0) continue;
-        if (camera.moduleTag)
-            TraceLog("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> %S [%S]", camera.vendorLibrary, camera.moduleTag);
-        else
-            TraceLog("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> %S", camera.vendorLibrary);
-        m_bVGAModule = camera.moduleKind == glimmora::ModuleKind::Vga;
-        m_bMjpgModule = camera.moduleKind == glimmora::ModuleKind::Mjpg;
-        return true;
-    }
-    return false;
+    const glimmora::SupportedCamera* pCamera = FindSupportedCameraId(strDevicePath);
+    if (!pCamera) return false;
+    if (pCamera->moduleTag)
+        TraceLog("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> %S [%S]", pCamera->vendorLibrary, pCamera->moduleTag);
+    else
+        TraceLog("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> %S", pCamera->vendorLibrary);
+    m_bVGAModule = pCamera->moduleKind == glimmora::ModuleKind::Vga;
+    m_bMjpgModule = pCamera->moduleKind == glimmora::ModuleKind::Mjpg;
+    return true;
 }
 
 HRESULT CCorvaselDlg::CheckResolution(IAMStreamConfig* pConfig) {
     if (pConfig) {
         int nCount = 0, nSize = 0;
         if (SUCCEEDED(pConfig->GetNumberOfCapabilities(&nCount, &nSize)) && nSize > 0) {
-            std::vector<BYTE> caps(static_cast<size_t>(nSize));
+            // Never smaller than the block GetStreamCaps fills, whatever size the camera names.
+            std::vector<BYTE> caps(std::max(static_cast<size_t>(nSize), sizeof(VIDEO_STREAM_CONFIG_CAPS)));
             for (int i = 0; i < nCount; ++i) {
                 AM_MEDIA_TYPE* pmt = nullptr;
                 if (FAILED(pConfig->GetStreamCaps(i, &pmt, caps.data())) || !pmt) continue;
                 CString strSize;
                 if (pmt->pbFormat && pmt->cbFormat >= sizeof(VIDEOINFOHEADER)) {
                     const auto* pVih = reinterpret_cast<const VIDEOINFOHEADER*>(pmt->pbFormat);
-                    strSize.Format(L"%d x %d ", pVih->bmiHeader.biWidth, std::abs(pVih->bmiHeader.biHeight));
+                    strSize = CapabilitySizeText(pVih->bmiHeader.biWidth, pVih->bmiHeader.biHeight);
                 }
                 if (pmt->pbFormat) ::CoTaskMemFree(pmt->pbFormat);
                 if (pmt->pUnk) pmt->pUnk->Release();
                 ::CoTaskMemFree(pmt);
-                // A portrait "720 x 1280 " starts with 720 and does not count.
-                if (strSize.Find(L"1280") >= 0 && strSize.Find(L"720") > 0) m_bDeviceHasSSVGA = true;
+                if (IsNative1280x720(strSize)) m_bDeviceHasSSVGA = true;
             }
         }
     }

@@ -45,13 +45,34 @@ HRESULT ListCategory(ICreateDevEnum* pDevEnum, REFCLSID clsidCategory, CListBox*
     return pfnList(monikers.Get(), pListBox);
 }
 
+// The index of the first entry with this text after adding it; LB_ERR when there is none.
+int AddAndFind(LPCWSTR lpszText, CListBox* pListBox) {
+    pListBox->AddString(lpszText);
+    return pListBox->FindStringExact(-1, lpszText);
+}
+
+// The first filter of the graph named exactly so (up to kFilterNameChars characters); none as
+// soon as a name cannot be read.
+ComPtr<IBaseFilter> FindFilterNamed(IFilterGraph* pGraph, LPCWSTR lpszName) {
+    if (!pGraph || !lpszName) return nullptr;
+    ComPtr<IEnumFilters> filters;
+    if (FAILED(pGraph->EnumFilters(&filters))) return nullptr;
+    ComPtr<IBaseFilter> filter;
+    while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        WCHAR szName[kFilterNameChars + 1];
+        if (!ReadFilterName(filter.Get(), szName)) return nullptr;
+        if (::wcscmp(szName, lpszName) == 0) return filter;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void AddListBoxItem(LPCWSTR lpszText, DWORD_PTR dwItemData, CListBox* pListBox) {
     if (!lpszText) return;
-    pListBox->AddString(lpszText);
-    const int nIndex = pListBox->FindStringExact(-1, lpszText);
-    pListBox->SetItemData(nIndex, dwItemData);
+    const int nIndex = AddAndFind(lpszText, pListBox);
+    // LB_SETITEMDATA with -1 would give the data to every entry.
+    if (nIndex >= 0) pListBox->SetItemData(nIndex, dwItemData);
 }
 
 void ReleaseListBoxItems(CListBox* pListBox) {
@@ -151,16 +172,7 @@ HRESULT ListGraphFilters(IFilterGraph* pGraph, CListBox* pListBox) {
 }
 
 IBaseFilter* FindGraphFilterByName(IFilterGraph* pGraph, LPCWSTR lpszName) {
-    if (!pGraph || !lpszName) return nullptr;
-    ComPtr<IEnumFilters> filters;
-    if (FAILED(pGraph->EnumFilters(&filters))) return nullptr;
-    ComPtr<IBaseFilter> filter;
-    while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        WCHAR szName[kFilterNameChars + 1];
-        if (!ReadFilterName(filter.Get(), szName)) return nullptr;
-        if (::wcscmp(szName, lpszName) == 0) return filter.Detach();
-    }
-    return nullptr;
+    return FindFilterNamed(pGraph, lpszName).Detach();   // the caller's reference
 }
 
 BOOL GetFileSizeAndDateText(LPCWSTR lpszPath, LPWSTR lpszSizeText, LPWSTR lpszDateText) {
@@ -193,8 +205,11 @@ void AddListBoxItemWithClsid(LPCWSTR lpszText, const CLSID* pClsid, CListBox* pL
     if (!lpszText || !pClsid) return;
     auto* pCopy = new (std::nothrow) CLSID(*pClsid);
     if (!pCopy) return;
-    pListBox->AddString(lpszText);
-    pListBox->SetItemDataPtr(pListBox->FindStringExact(-1, lpszText), pCopy);
+    const int nIndex = AddAndFind(lpszText, pListBox);
+    if (nIndex >= 0)
+        pListBox->SetItemDataPtr(nIndex, pCopy);
+    else
+        delete pCopy;
 }
 
 void FreeListBoxClsidItems(CListBox* pListBox) {
@@ -259,8 +274,7 @@ HRESULT ListSelectedFilterPins(IFilterGraph* pGraph, CListBox* pFilterList, CLis
     CString strName;
     const int nSel = pFilterList->GetCurSel();
     if (nSel >= 0) pFilterList->GetText(nSel, strName);
-    ComPtr<IBaseFilter> filter;
-    *filter.ReleaseAndGetAddressOf() = FindGraphFilterByName(pGraph, strName);
+    const ComPtr<IBaseFilter> filter = FindFilterNamed(pGraph, strName);
     if (!filter) return E_UNEXPECTED;
     HRESULT hr = ListFilterPins(filter.Get(), PINDIR_INPUT, pInputList);
     if (SUCCEEDED(hr)) hr = ListFilterPins(filter.Get(), PINDIR_OUTPUT, pOutputList);

@@ -124,9 +124,15 @@ build() {
   cmake --build "$dir" "$@"
 }
 
-# The test bed's default scenario and pexa.ax registered in the prefix, as an installer would.
+# The test bed's devices and pexa.ax registered in the prefix, as an installer would: the default
+# scenario, or the one the arguments give (testbed_register install options). The tool's message
+# goes to stderr when it refuses them.
 install_devices() {
-  "$here/cmake/wine-run.sh" "$here/build/x86_64/bin/testbed_register.exe" install >/dev/null 2>&1 || return 1
+  local out
+  out=$("$here/cmake/wine-run.sh" "$here/build/x86_64/bin/testbed_register.exe" install "$@" 2>&1) || {
+    printf '%s\n' "$out" | grep -v -i -e '^ALSA' -e 'fixme' >&2
+    return 1
+  }
   "$here/cmake/wine-run.sh" regsvr32 /s "$(winepath_of "$here/build/x86_64/bin/pexa.ax")" >/dev/null 2>&1
 }
 

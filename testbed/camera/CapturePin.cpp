@@ -90,11 +90,24 @@ HRESULT CapturePin::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES
 
 STDMETHODIMP CapturePin::SetFormat(AM_MEDIA_TYPE* pmt) {
     if (!pmt) return E_POINTER;
+    const auto device = m_camera->GetDevice();
+    const HRESULT hr = device && device->personality.Options().failSetFormat ? E_FAIL : ApplyFormat(*pmt);
+    // Recorded after the filter lock is released: the hardware has its own.
+    if (device) {
+        device->hardware->Call([&](CameraHardware& hw) {
+            hw.RecordFormatRequest(FormatRequest::From(*pmt, hr));
+            return S_OK;
+        });
+    }
+    return hr;
+}
+
+HRESULT CapturePin::ApplyFormat(const AM_MEDIA_TYPE& requested) {
     CAutoLock lock(m_pLock);
     if (!IsStopped()) return VFW_E_NOT_STOPPED;
     size_t index = 0;
     REFERENCE_TIME interval = 0;
-    if (!VideoMediaTypes::Match(m_formats, *pmt, &index, &interval)) return VFW_E_INVALIDMEDIATYPE;
+    if (!VideoMediaTypes::Match(m_formats, requested, &index, &interval)) return VFW_E_INVALIDMEDIATYPE;
 
     if (IsConnected()) {
         // The downstream filter must take the new format; then the graph reconnects the pin.
@@ -118,6 +131,8 @@ STDMETHODIMP CapturePin::SetFormat(AM_MEDIA_TYPE* pmt) {
 STDMETHODIMP CapturePin::GetFormat(AM_MEDIA_TYPE** ppmt) {
     if (!ppmt) return E_POINTER;
     *ppmt = nullptr;
+    const auto device = m_camera->GetDevice();
+    if (device && device->personality.Options().failGetFormat) return E_FAIL;
     CAutoLock lock(m_pLock);
     CMediaType type;
     HRESULT hr = MakeMediaType(m_current, m_interval, &type);

@@ -61,6 +61,8 @@ protected:
 private:
     // The type of format `index` at `interval` (0: its default).
     HRESULT MakeMediaType(size_t index, REFERENCE_TIME interval, CMediaType* type) const;
+    // SetFormat's work: the format taken (the pin reconnected when connected), or the refusal.
+    HRESULT ApplyFormat(const AM_MEDIA_TYPE& requested);
     // Index and interval of a type this pin takes now; false when it takes no such type.
     bool Accepts(const AM_MEDIA_TYPE& type, size_t* index, REFERENCE_TIME* interval) const;
 

@@ -9,6 +9,7 @@
 #include "CameraPersonality.h"
 #include "Eeprom.h"
 #include "ExtensionUnit.h"
+#include "FormatRequest.h"
 #include "ExtensionUnitTransport.h"
 #include "HardwareState.h"
 #include "ImageSensor.h"
@@ -31,6 +32,10 @@ public:
     ExtensionUnit& Unit() { return m_unit; }
     ExtensionUnitTransport& Transport() { return m_transport; }
     VideoProcAmpModel& ProcAmp() { return m_procAmp; }
+    // Keeps the last SetFormat request with the hardware state, for tests (FormatRequest).
+    bool RecordFormatRequest(const FormatRequest& request) {
+        return m_state->Store(FormatRequest::kValueName, &request, sizeof(request));
+    }
 
 private:
     std::unique_ptr<HardwareState> m_state;

@@ -76,6 +76,12 @@ bool CameraOptions::Parse(const std::wstring& text, CameraOptions* options, std:
         } else if (token == L"nogain") {
             parsed.noGain = true;
             continue;
+        } else if (token == L"failsetformat") {
+            parsed.failSetFormat = true;
+            continue;
+        } else if (token == L"failgetformat") {
+            parsed.failGetFormat = true;
+            continue;
         } else if (token == L"notopology") {
             topology = TopologyKind::None;
         } else if (token == L"noxunode") {
@@ -105,6 +111,8 @@ std::wstring CameraOptions::ToText() const {
     if (topology == TopologyKind::ProcessingFirst) tokens.push_back(L"vpat0");
     if (badBridgeId) tokens.push_back(L"badbridge");
     if (noGain) tokens.push_back(L"nogain");
+    if (failSetFormat) tokens.push_back(L"failsetformat");
+    if (failGetFormat) tokens.push_back(L"failgetformat");
     std::wstring text;
     for (const std::wstring& token : tokens) text += (text.empty() ? L"" : L",") + token;
     return text;

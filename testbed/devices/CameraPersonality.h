@@ -6,6 +6,8 @@
 // Options, comma-separated: hd720 (a native 1280x720 format), notopology (no IKsTopologyInfo),
 // noxunode (a topology without device-specific nodes), vpat0 (the processing node at index 0),
 // badbridge (the bridge chip answers a wrong id byte), nogain (no gain property).
+// failsetformat (IAMStreamConfig::SetFormat fails with E_FAIL).
+// failgetformat (IAMStreamConfig::GetFormat fails with E_FAIL).
 #pragma once
 
 #include <windows.h>
@@ -31,6 +33,8 @@ struct CameraOptions {
     TopologyKind topology = TopologyKind::Standard;
     bool badBridgeId = false;
     bool noGain = false;
+    bool failSetFormat = false;
+    bool failGetFormat = false;
 
     // False with a message for an unknown or contradictory option.
     static bool Parse(const std::wstring& text, CameraOptions* options, std::wstring* error);

@@ -90,6 +90,12 @@ bool CameraSpec::Parse(const std::wstring& text, CameraSpec* spec, std::wstring*
         const std::wstring token = options.substr(start, end - start);
         if (token == L"nofriendlyname") {
             parsed.hasFriendlyName = false;
+        } else if (token.compare(0, 10, L"pathextra=") == 0) {
+            parsed.pathExtra = token.substr(10);
+            if (parsed.pathExtra.empty() || parsed.pathExtra.find_first_of(L"#\\/{}") != std::wstring::npos) {
+                if (error) *error = L"pathextra= needs a text without '#', '\\', '/' or braces";
+                return false;
+            }
         } else if (token == L"ownclsid") {
             parsed.ownClassId = true;
         } else if (!token.empty()) {
@@ -155,12 +161,12 @@ bool Scenario::Parse(const std::vector<std::wstring>& args, Scenario* scenario, 
     return true;
 }
 
-std::wstring Scenario::DevicePathFor(const std::wstring& idText, size_t occurrence) {
-    wchar_t path[160];
-    _snwprintf(path, 160, L"\\\\?\\usb#%ls&mi_00#7&%08x&0&%04u#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global",
-               Lower(idText).c_str(), Fnv1a(Upper(idText)), static_cast<unsigned>(occurrence));
-    path[159] = 0;
-    return path;
+std::wstring Scenario::DevicePathFor(const std::wstring& idText, size_t occurrence, const std::wstring& extra) {
+    wchar_t instance[160];
+    _snwprintf(instance, 160, L"\\\\?\\usb#%ls&mi_00#7&%08x&0&%04u", Lower(idText).c_str(), Fnv1a(Upper(idText)),
+               static_cast<unsigned>(occurrence));
+    instance[159] = 0;
+    return instance + extra + L"#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global";
 }
 
 std::vector<CameraRegistration> Scenario::CameraRegistrations() const {
@@ -179,7 +185,7 @@ std::vector<CameraRegistration> Scenario::CameraRegistrations() const {
         reg.friendlyName =
             spec.friendlyName.empty() ? L"Glimmora Testbed Camera (" + spec.idText + L")" : spec.friendlyName;
         reg.hasFriendlyName = spec.hasFriendlyName;
-        reg.devicePath = DevicePathFor(spec.idText, occurrence);
+        reg.devicePath = DevicePathFor(spec.idText, occurrence, spec.pathExtra);
         reg.classId = spec.ownClassId ? CLSID_TestbedCamera : kKsProxyClassId;
         reg.optionsText = spec.options.ToText();
         result.push_back(reg);

@@ -15,6 +15,8 @@
 // badbridge, nogain) and the registration options nofriendlyname (the device has no
 // "FriendlyName"), ownclsid (its "CLSID" is the camera's own class id instead of the
 // kernel-streaming proxy's) and name=TEXT (the friendly name; takes the rest of SPEC).
+// pathextra=TEXT adds TEXT to the device path's instance part (no '#', '\', '/' or braces):
+// a second USB id in the path, or a path thousands of characters long.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +34,7 @@ struct CameraSpec {
     bool hasFriendlyName = true;
     bool ownClassId = false;
     std::wstring friendlyName;  // empty: the default name
+    std::wstring pathExtra;     // added to the device path's instance part
 
     static bool Parse(const std::wstring& text, CameraSpec* spec, std::wstring* error);
 };
@@ -63,8 +66,9 @@ struct Scenario {
     std::vector<CameraRegistration> CameraRegistrations() const;
 
     // The device path of the n-th camera (from 0) with these ids among cameras of the same ids:
-    // \\?\usb#vid_xxxx&pid_yyyy&mi_00#7&<hash>&0&000n#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\global
-    static std::wstring DevicePathFor(const std::wstring& idText, size_t occurrence);
+    // \\?\usb#vid_xxxx&pid_yyyy&mi_00#7&<hash>&0&000n<extra>#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\global
+    static std::wstring DevicePathFor(const std::wstring& idText, size_t occurrence,
+                                      const std::wstring& extra = std::wstring());
 };
 
 }  // namespace testbed

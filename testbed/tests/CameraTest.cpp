@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Eeprom.h"
+#include "FormatRequest.h"
 #include "MemoryPropertyBag.h"
 #include "ImageSensor.h"
 #include "TestbedIds.h"
@@ -143,6 +144,16 @@ TEST_F(CameraTest, SetFormatTakesWhatTheCameraHasAndNothingElse) {
     info->bmiHeader.biSizeImage = 1280 * 800 * 3;
     type->subtype = MEDIASUBTYPE_MJPG;
     ASSERT_EQ(S_OK, config->SetFormat(type.Get()));
+    // What was asked is kept with the hardware state, for tests of hosts.
+    testbed::FormatRequest asked = {};
+    ASSERT_TRUE(testbed::FormatRequest::ReadFor(camera.DevicePath(), &asked));
+    EXPECT_EQ(MEDIASUBTYPE_MJPG, asked.subtype);
+    EXPECT_EQ(FORMAT_VideoInfo, asked.formatType);
+    EXPECT_EQ(1280, asked.width);
+    EXPECT_EQ(800, asked.height);
+    EXPECT_EQ(1280u * 800 * 3, asked.sizeImage);
+    EXPECT_EQ(0, asked.avgTimePerFrame);
+    EXPECT_EQ(S_OK, asked.result);
 
     UniqueMediaType now;
     ASSERT_EQ(S_OK, config->GetFormat(now.Receive()));
@@ -161,10 +172,32 @@ TEST_F(CameraTest, SetFormatTakesWhatTheCameraHasAndNothingElse) {
 
     info->bmiHeader.biHeight = 720;
     EXPECT_EQ(VFW_E_INVALIDMEDIATYPE, config->SetFormat(type.Get())) << "no native 1280x720";
+    ASSERT_TRUE(testbed::FormatRequest::ReadFor(camera.DevicePath(), &asked));
+    EXPECT_EQ(720, asked.height) << "a refused request is kept too";
+    EXPECT_EQ(VFW_E_INVALIDMEDIATYPE, asked.result);
+    EXPECT_TRUE(testbed::FormatRequest::ForgetFor(camera.DevicePath()));
+    EXPECT_FALSE(testbed::FormatRequest::ReadFor(camera.DevicePath(), &asked));
     info->bmiHeader.biHeight = 800;
     info->AvgTimePerFrame = 10000;
     EXPECT_EQ(VFW_E_INVALIDMEDIATYPE, config->SetFormat(type.Get())) << "1000 frames a second";
     EXPECT_EQ(E_POINTER, config->SetFormat(nullptr));
+}
+
+TEST_F(CameraTest, FormatFailureOptions) {
+    ScratchCamera camera(module, UniqueDevicePath(L"vid_7b22&pid_1b13"), L"failsetformat,failgetformat");
+    ASSERT_EQ(S_OK, camera.LoadResult());
+    ComPtr<IAMStreamConfig> config;
+    ASSERT_EQ(S_OK, camera.CapturePin().As(&config));
+    UniqueMediaType type;
+    EXPECT_EQ(E_FAIL, config->GetFormat(type.Receive()));
+    EXPECT_FALSE(type);
+    // A request the camera could take is refused all the same, and kept as asked.
+    ASSERT_EQ(S_OK, config->GetStreamCaps(0, type.Receive(), std::vector<BYTE>(sizeof(VIDEO_STREAM_CONFIG_CAPS)).data()));
+    EXPECT_EQ(E_FAIL, config->SetFormat(type.Get()));
+    testbed::FormatRequest asked = {};
+    ASSERT_TRUE(testbed::FormatRequest::ReadFor(camera.DevicePath(), &asked));
+    EXPECT_EQ(640, asked.width);
+    EXPECT_EQ(E_FAIL, asked.result);
 }
 
 TEST_F(CameraTest, TheDeviceComesFromThePropertyBag) {

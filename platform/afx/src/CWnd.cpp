@@ -365,6 +365,9 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
             m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
             return -1;
         }
+        // The window was destroyed under the loop (an owner closing its popups): nothing could
+        // end the loop any more, so it ends here.
+        if (!m_hWnd || !::IsWindow(m_hWnd)) break;
         if (bShowIdle && (state->msgCur.message == 0x0118 || state->msgCur.message == WM_SYSKEYDOWN)) {
             ShowWindow(SW_SHOWNORMAL);
             UpdateWindow();

@@ -150,6 +150,28 @@ TEST(ModalLoop, ParentIsDisabledWhileTheDialogRuns) {
     parent.DestroyWindow();
 }
 
+bool g_modalGuardFired = false;
+
+void CALLBACK QuitModalLoops(HWND, UINT, UINT_PTR, DWORD) {
+    g_modalGuardFired = true;
+    ::PostQuitMessage(0);
+}
+
+TEST(ModalLoop, DestroyingTheWindowEndsTheLoop) {
+    // The dialog's own guard timer goes with its window: a thread timer quits a loop that hangs.
+    g_modalGuardFired = false;
+    const UINT_PTR guard = ::SetTimer(nullptr, 0, 15000, &QuitModalLoops);
+    ScriptedDialog dlg;
+    dlg.onInit = [](ScriptedDialog& d) { d.PostMessage(WM_APP); };
+    dlg.onApp = [](ScriptedDialog& d, WPARAM, LPARAM) { d.DestroyWindow(); };
+    EXPECT_EQ(-1, dlg.DoModal());
+    ::KillTimer(nullptr, guard);
+    MSG quit;
+    ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    EXPECT_FALSE(g_modalGuardFired);
+    EXPECT_EQ(nullptr, dlg.m_hWnd);
+}
+
 TEST(ModalLoop, MissingTemplateGivesMinusOne) {
     CDialog dlg(4711);
     EXPECT_EQ(-1, dlg.DoModal());

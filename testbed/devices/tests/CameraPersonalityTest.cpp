@@ -142,3 +142,14 @@ TEST(CameraOptionsTest, ParseAndPrint) {
     CameraPersonality p;
     EXPECT_FALSE(CameraPersonality::Parse(L"", L"", &p, &error)) << "a device needs its path";
 }
+
+TEST(CameraOptionsTest, FormatFailureOptions) {
+    CameraOptions options;
+    std::wstring error;
+    ASSERT_TRUE(CameraOptions::Parse(L"failgetformat,failsetformat", &options, &error));
+    EXPECT_TRUE(options.failSetFormat);
+    EXPECT_TRUE(options.failGetFormat);
+    EXPECT_EQ(L"failsetformat,failgetformat", options.ToText());
+    ASSERT_TRUE(CameraOptions::Parse(L"hd720", &options, &error));
+    EXPECT_FALSE(options.failSetFormat || options.failGetFormat);
+}

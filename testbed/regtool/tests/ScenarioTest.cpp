@@ -142,3 +142,27 @@ TEST(ScenarioTest, DevicePathsNameTheCameraToItsPersonality) {
     EXPECT_EQ(6, personality.SupportedEntry());
     EXPECT_EQ(L"VID_7C33&PID_2C06", personality.IdText());
 }
+
+TEST(ScenarioTest, PathExtraGoesIntoTheInstancePart) {
+    const std::wstring longText(4000, L'x');
+    Scenario scenario = ParseOk({L"--camera", L"6,pathextra=&vid_7a11&pid_0a01,hd720", L"--camera",
+                                 L"4,pathextra=" + longText, L"--camera", L"4"});
+    const std::vector<CameraRegistration> regs = scenario.CameraRegistrations();
+    ASSERT_EQ(3u, regs.size());
+    EXPECT_EQ(L"hd720", regs[0].optionsText);
+    EXPECT_EQ(Scenario::DevicePathFor(L"VID_7C33&PID_2C06", 0, L"&vid_7a11&pid_0a01"), regs[0].devicePath);
+    EXPECT_NE(std::wstring::npos, regs[0].devicePath.find(L"&0&0000&vid_7a11&pid_0a01#{65e8773d-"));
+    // Two ids in one path: the camera is what the lower entry of the list makes it.
+    CameraPersonality personality;
+    std::wstring error;
+    ASSERT_TRUE(CameraPersonality::Parse(regs[0].devicePath, L"", &personality, &error));
+    EXPECT_EQ(1, personality.SupportedEntry());
+    EXPECT_GT(regs[1].devicePath.size(), 4000u);
+    EXPECT_NE(regs[1].devicePath, regs[2].devicePath);
+
+    for (const wchar_t* bad : {L"4,pathextra=", L"4,pathextra=a#b", L"4,pathextra=a\\b", L"4,pathextra={x}"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(bad)));
+        CameraSpec spec;
+        EXPECT_FALSE(CameraSpec::Parse(bad, &spec, &error));
+    }
+}
