@@ -1,7 +1,5 @@
 // Starting and stopping a recording, the record clock that ends its warm-up and watches the
 // disk, and the free-space measures of the recording and the snapshot.
-#include <climits>
-
 #include "AppGlobals.h"
 #include "CorvaselDlg.h"
 #include "FileNumbers.h"
@@ -26,6 +24,12 @@ CString ClipPath(int nNumber) {
     return path;
 }
 
+bool IsEmptyFile(LPCWSTR lpszPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return ::GetFileAttributesExW(lpszPath, GetFileExInfoStandard, &data) && data.nFileSizeHigh == 0 &&
+           data.nFileSizeLow == 0;
+}
+
 }  // namespace
 
 void CCorvaselDlg::OnBnClickedRecord() {
@@ -41,9 +45,11 @@ void CCorvaselDlg::OnBnClickedRecord() {
         TraceLog("CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Starts <<<<<<<<<<<<<<<");
         m_recordLenthInSec = 0;
         m_nCapState = 1;
-        // A clip never replaces a file another program put where the next number would go.
-        m_nCapTimes = NextFreeClipNumber(g_strVideoDir, m_nCapTimes);
+        // A clip never replaces a file another program put where the next number would go; the
+        // file is created here, so a short clip deleted at the stop is always this one.
+        m_nCapTimes = ReserveClipNumber(g_strVideoDir, m_nCapTimes, &m_bClipCreated);
         const CString path = ClipPath(m_nCapTimes);
+        if (!m_bClipCreated) TraceLogW(L"CCorvaselDlg::OnBnClickedRecord[ERROR] cannot create %s", (LPCWSTR)path);
         m_BtnRecord.m_nHoverState = 2;
         ClearGraphs();
         InitCaptureGraph(path);
@@ -63,17 +69,27 @@ void CCorvaselDlg::OnBnClickedRecord() {
         m_BtnResolution.Invalidate(TRUE);
         ClearGraphs();   // stops the graph and closes the file
 
+        const CString path = ClipPath(m_nCapTimes);
+        bool bDelete;
         if (m_recordLenthInSec >= 4) {
             ++m_nCapTimes;
+            // A graph that never ran leaves the file as it was created: empty, no clip.
+            bDelete = IsEmptyFile(path);
         } else {
             TraceLog("CCorvaselDlg::OnBnClickedRecord m_recordLenthInSec=%d   m_nCapTimes=%d", m_recordLenthInSec,
                      m_nCapTimes);
+            bDelete = true;
+        }
+        // Only the file this recording created: a stop with nothing left to stop (after a session
+        // end) or a recording that could create none deletes nobody's file.
+        if (bDelete && m_bClipCreated) {
             try {
-                CFile::Remove(ClipPath(m_nCapTimes));
+                CFile::Remove(path);
             } catch (CFileException* e) {
-                e->Delete();   // a clip that was never written is not an error
+                e->Delete();   // already gone: not an error
             }
         }
+        m_bClipCreated = false;
         m_recordLenthInSec = 0;
         if (!m_bEndingSession) {
             if (m_pMediaEvent) {
@@ -93,6 +109,7 @@ void CCorvaselDlg::OnBnClickedRecord() {
 
 void CCorvaselDlg::RecordClockTick() {
     ++m_recordLenthInSec;
+    TraceLog("CCorvaselDlg::OnTimer[IN] ==>RecordClockTimer m_recordLenthInSec=%d", m_recordLenthInSec);
     if (m_recordLenthInSec == kWarmUpTicks) {
         m_BtnRecord.LoadBitmaps(IDB_RECORDING);
         m_BtnRecord.Invalidate(TRUE);
@@ -117,15 +134,13 @@ bool CCorvaselDlg::IsDiskFull() {
         TraceLog("CCorvaselDlg::IsDiskFull lFreeSpaceInKB=%d", -1);
         return true;
     }
-    const int nFreeMBs = static_cast<int>(lFreeSpaceInKB / 1024);
-    TraceLog("CCorvaselDlg::IsDiskFull nFreeMBs=%d", nFreeMBs);
-    return nFreeMBs < kRecordMinMB;
+    TraceLog("CCorvaselDlg::IsDiskFull nFreeMBs=%d", static_cast<int>(lFreeSpaceInKB / 1024));
+    return IsFreeSpaceBelow(lFreeSpaceInKB, kRecordMinMB);
 }
 
 bool CCorvaselDlg::IsDiskFullForImage() {
     // Measured where the picture is written.
-    const long lFreeSpaceInKB = GetFreeDiskSpaceKBOf(g_strImageDir);
-    return lFreeSpaceInKB == -1 || lFreeSpaceInKB / 1024 < kSnapMinMB;
+    return IsFreeSpaceBelow(GetFreeDiskSpaceKBOf(g_strImageDir), kSnapMinMB);
 }
 
 long GetFreeDiskSpaceKB() {
