@@ -63,19 +63,6 @@ int NextFreeClipNumber(LPCWSTR lpszFolder, int nFrom) {
     return n;
 }
 
-int ReserveSnapNumber(LPCWSTR lpszFolder, int nFrom, bool* pbCreated) {
-    *pbCreated = false;
-    for (int n = nFrom < 0 ? 0 : nFrom; n < INT_MAX; ++n) {
-        if (NumberedFileExists(lpszFolder, kJpegFormat, n)) continue;
-        const Creation creation = CreateNew(lpszFolder, kBmpFormat, n);
-        if (creation == Creation::Taken) continue;
-        if (creation == Creation::Impossible) return NextFreeSnapNumber(lpszFolder, n);
-        *pbCreated = true;
-        return n;
-    }
-    return INT_MAX;
-}
-
 int ReserveClipNumber(LPCWSTR lpszFolder, int nFrom, bool* pbCreated) {
     *pbCreated = false;
     for (int n = nFrom < 0 ? 0 : nFrom; n < INT_MAX; ++n) {

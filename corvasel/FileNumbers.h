@@ -14,10 +14,9 @@ int NextFreeSnapNumber(LPCWSTR lpszFolder, int nFrom);
 // The first number n >= nFrom for which AVInnnn.avi does not exist in lpszFolder.
 int NextFreeClipNumber(LPCWSTR lpszFolder, int nFrom);
 
-// Like the two above, but the file that is written first (the snapshot's transient BMP, the
-// clip) is created empty on the spot, so no other program can take the name between the choice
-// and the write, and whatever the application later deletes under that name is its own.
-// *pbCreated is false when nothing could be created in the folder (missing, read-only): the
-// number is then the first free one and the write that follows fails the same way.
-int ReserveSnapNumber(LPCWSTR lpszFolder, int nFrom, bool* pbCreated);
+// Like NextFreeClipNumber, but the clip is created empty on the spot, so no other program can
+// take the name between the choice and the recording, and a clip the application later deletes
+// under that name is always its own. *pbCreated is false when nothing could be created in the
+// folder (missing, read-only): the number is then the first free one and the recording that
+// follows fails to open the file the same way.
 int ReserveClipNumber(LPCWSTR lpszFolder, int nFrom, bool* pbCreated);

@@ -42,13 +42,11 @@ void CCorvaselDlg::OnSnap() {
         TraceLog("CCorvaselDlg::OnSnap[ERROR] No DownScaler interface!!!");
         return;
     }
-    // Neither the picture nor the transient BMP may replace a file another program put there;
-    // the BMP is created here, so the one removed below is always this snapshot's own.
-    bool bReserved = false;
-    m_nSnapTimes = ReserveSnapNumber(g_strImageDir, m_nSnapTimes, &bReserved);
+    // Neither the picture nor the transient BMP may replace a file another program put there
+    // (the down scaler itself never writes over an existing file).
+    m_nSnapTimes = NextFreeSnapNumber(g_strImageDir, m_nSnapTimes);
     _snwprintf(cb.m_szBmpPath, MAX_PATH, L"%sIMG%4.4ld.bmp", (LPCWSTR)g_strImageDir, (long)m_nSnapTimes);
     cb.m_szBmpPath[MAX_PATH - 1] = L'\0';
-    if (!bReserved) TraceLogW(L"CCorvaselDlg::OnSnap[ERROR] cannot create %s", cb.m_szBmpPath);
 
     m_bSnapping = true;
     m_pDownScaler->CaptureStillImage(pBuffer, BufferSize, cb.m_szBmpPath);
