@@ -112,7 +112,7 @@ TEST(Snapshot, AClickStoresTheCameraFrameAsJpegAndCloseClicksOrTakenNamesNeverAd
     EXPECT_TRUE(app->WaitForExit());
 }
 
-// Both media folders removed while the application runs: a snapshot and a recording store
+// Both media folders gone while the application runs: a snapshot and a recording store
 // nothing and the application goes on; once the folders are back, pictures are stored again.
 TEST(Snapshot, MediaFoldersThatWentAwayStoreNothingAndTheApplicationGoesOn) {
     win::ComInit com;
@@ -127,8 +127,10 @@ TEST(Snapshot, MediaFoldersThatWentAwayStoreNothingAndTheApplicationGoesOn) {
     const ULONGLONG started = ::GetTickCount64();
     ASSERT_TRUE(WaitForLivePreview(*app));
     const AppLog log = app->Log();
-    ASSERT_TRUE(RemoveTree(pictures));
-    ASSERT_TRUE(RemoveTree(videos));
+    // Moved away rather than removed: the test bed's shell-notification service watches both
+    // folders, and a folder with a handle open stays until that handle closes.
+    ASSERT_TRUE(::MoveFileW(pictures.c_str(), (pictures + L".away").c_str()));
+    ASSERT_TRUE(::MoveFileW(videos.c_str(), (videos + L".away").c_str()));
 
     WaitOutSnapWindow(started);
     int from = log.LineCount();
