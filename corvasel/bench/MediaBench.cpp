@@ -16,6 +16,7 @@
 #include "FramePattern.h"
 #include "MediaTestSupport.h"
 #include "SideBySide.h"
+#include "StillJpeg.h"
 #include "TempDir.h"
 #include "win/ComInit.h"
 
@@ -84,7 +85,7 @@ bool BenchSnapshot(AppProcess& app, const MediaFolders& media) {
     bool ok = WriteStillBmp(bmp, 640, 480) && EncodeOnce(bmp, jpeg, encoder);
 
     const int rounds = 15;
-    std::vector<double> appTimes, floorTimes, ratios;
+    std::vector<double> appTimes, floorTimes, ratios, stepRatios;
     for (int n = 0; ok && n < rounds; ++n) {
         // Clicks less than 300 ms apart count once.
         ::Sleep(400);
@@ -98,6 +99,15 @@ bool BenchSnapshot(AppProcess& app, const MediaFolders& media) {
         const double t1 = Now();
         ok = ok && EncodeOnce(bmp, jpeg, encoder);
         const double tFloor = Now() - t1;
+        // The application's own JPEG step (StoreBmpAsJpeg) on the same BMP in this process: how
+        // much of the ratio is the step itself rather than the filter's BMP and the click.
+        int number = 0;
+        const double t2 = Now();
+        const std::wstring folder = dir.Path() + L"\\";
+        ok = ok && StoreBmpAsJpeg(bmp.c_str(), folder.c_str(), &encoder, &number) == StillJpegResult::Stored;
+        const double tStep = Now() - t2;
+        ::DeleteFileW(dir.File(L"IMG0000.jpg").c_str());
+        stepRatios.push_back(tStep / tFloor);
         // The application's strip refresh and thumbnail worker run now, outside both timings.
         ::DeleteFileW(picture.c_str());
         appTimes.push_back(tApp);
@@ -112,6 +122,8 @@ bool BenchSnapshot(AppProcess& app, const MediaFolders& media) {
     std::printf("snapshot, click to closed JPEG vs GDI+ loading the BMP and encoding it, 640x480: ratio %.2f "
                 "(goal <= 1.3)  [%.1f ms vs %.1f ms]\n",
                 Median(ratios), Median(appTimes) * 1e3, Median(floorTimes) * 1e3);
+    std::printf("  of which the application's JPEG step alone (same BMP, this process) vs the same floor: ratio %.2f\n",
+                Median(stepRatios));
     return true;
 }
 

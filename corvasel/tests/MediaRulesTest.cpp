@@ -190,24 +190,32 @@ namespace {
 const uint32_t kFrame = 4242;
 
 // A still as the down scaler writes it: 14 + 40 header bytes, then bottom-up rows of B, G, R.
-std::string StillBmp(int width, int height, size_t keepPixelBytes = SIZE_MAX) {
+std::string StillBmp(int width, int height, size_t keepPixelBytes = SIZE_MAX, bool topDownRows = false,
+                     int bitCount = 24) {
     const size_t stride = static_cast<size_t>(width) * 3;
     std::vector<BYTE> topDown(stride * height);
     if (width > 0 && height > 0) testbed::FramePattern::RenderBgr24(kFrame, width, height, topDown.data(), stride);
+    const size_t fileStride = (static_cast<size_t>(width) * bitCount / 8 + 3) & ~static_cast<size_t>(3);
     BITMAPFILEHEADER file = {};
     BITMAPINFOHEADER info = {};
     file.bfType = 0x4D42;
-    file.bfSize = static_cast<DWORD>(54 + topDown.size());
+    file.bfSize = static_cast<DWORD>(54 + fileStride * height);
     file.bfOffBits = 54;
     info.biSize = 40;
     info.biWidth = width;
-    info.biHeight = height;
+    info.biHeight = topDownRows ? -height : height;
     info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = static_cast<DWORD>(topDown.size());
+    info.biBitCount = static_cast<WORD>(bitCount);
+    info.biSizeImage = static_cast<DWORD>(fileStride * height);
     std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
     bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
-    for (int y = height - 1; y >= 0; --y) bytes.append(reinterpret_cast<const char*>(&topDown[y * stride]), stride);
+    for (int n = 0; n < height; ++n) {
+        const BYTE* pRow = &topDown[(topDownRows ? n : height - 1 - n) * stride];
+        std::string row(fileStride, '\0');
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) row[x * bitCount / 8 + c] = static_cast<char>(pRow[x * 3 + c]);
+        bytes += row;
+    }
     if (keepPixelBytes != SIZE_MAX) bytes.resize(54 + keepPixelBytes);
     return bytes;
 }
@@ -268,6 +276,26 @@ TEST_F(StillJpegTest, AStillBecomesAJpegOfItsOwnSizeUnderTheFirstFreeName) {
     EXPECT_EQ(320u, small.width);
     EXPECT_EQ(240u, small.height);
     EXPECT_EQ(kFrame, small.FrameNumber());
+
+    // Rows top-down, rows padded to four bytes, and a layout the step does not wrap but decodes.
+    const struct {
+        const char* what;
+        int width;
+        bool topDownRows;
+        int bitCount;
+    } layouts[] = {{"top-down rows", 320, true, 24}, {"padded rows", 322, false, 24}, {"32 bits", 320, false, 32}};
+    number = 7;
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        Put(L"still.bmp", StillBmp(layout.width, 240, SIZE_MAX, layout.topDownRows, layout.bitCount));
+        ASSERT_EQ(StillJpegResult::Stored, Store(Path(L"still.bmp"), &number));
+        WCHAR name[16];
+        _snwprintf(name, 16, L"IMG%04d.jpg", number++);
+        const apptest::DecodedPicture picture = apptest::DecodePicture(Path(name));
+        EXPECT_EQ(static_cast<UINT>(layout.width), picture.width);
+        EXPECT_EQ(240u, picture.height);
+        EXPECT_EQ(kFrame, picture.FrameNumber());
+    }
 }
 
 TEST_F(StillJpegTest, ABmpThatCannotBeReadOrAFailingEncoderOrFolderStoresNothing) {
