@@ -93,7 +93,7 @@ bool BenchSnapshot(AppProcess& app, const MediaFolders& media) {
         _snwprintf(name, 32, L"IMG%04d.jpg", n);
         const std::wstring picture = media.Picture(name);
         const double t0 = Now();
-        ok = PostSnapClick(app) && WaitUntil([&] { return FileExists(picture); }, 10000, 0);
+        ok = PostSnapClick(app) && WaitUntil([&] { return FileExists(picture); }, 10000, 1);
         const double tApp = Now() - t0;
         ok = ok && app.WaitForIdle();
         const double t1 = Now();
