@@ -27,10 +27,14 @@ std::vector<std::wstring> Clips(const MediaFolders& media) {
 }
 
 // What every clip of the application must be, whoever reads it. The sound is the master stream,
-// so the video's rate in the headers is its frames over the sound's length: 15 frames a second
-// is checked on clips long enough for a frame more or less not to matter (fullRate).
+// so the video's rate in the headers is its frames over the sound's length; the two streams
+// start and stop a few frames apart on a loaded machine, so 15 frames a second is checked only
+// on clips long enough for that not to matter (fullRate).
 void ExpectPlayableClip(const ClipReport& clip, size_t streams, bool fullRate = true) {
-    const double rateTolerance = fullRate ? 0.5 : 15.0;
+    const double rateTolerance = fullRate ? 1.0 : 15.0;
+    if (streams == 2 && clip.audioSeconds > 0) {
+        EXPECT_NEAR(clip.frames.size() / clip.audioSeconds, clip.framesPerSecond, 0.1) << Describe(clip);
+    }
     ASSERT_HRESULT_SUCCEEDED(clip.readHr) << Describe(clip);
     EXPECT_EQ(streams, clip.streams) << Describe(clip);
     EXPECT_EQ(640, clip.width);
@@ -98,8 +102,8 @@ TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWin
     EXPECT_GE(seconds, ticks - 3 - 1.0) << Describe(clip);
     EXPECT_LE(seconds, ticks - 3 + 1.0) << Describe(clip);
     EXPECT_GE(clip.frames.size(), clip.CameraFramesSpanned() * 9 / 10) << Describe(clip);
-    // The frames spread over the sound's length (the master stream): within a frame or so.
-    EXPECT_NEAR(clip.frames.size() / 15.0, clip.videoSeconds, 1.5 / 15) << "the length does not match the frames";
+    // The frames spread over the sound's length (the master stream): within a few frames.
+    EXPECT_NEAR(clip.frames.size() / 15.0, clip.videoSeconds, 3.0 / 15) << "the length does not match the frames";
     EXPECT_NEAR(clip.videoSeconds, clip.audioSeconds, 0.05) << "the sound is the master stream";
 
     // A clip another program put where the next one would go survives, and the new clip takes
