@@ -53,7 +53,8 @@ CCorvaselDlg::CCorvaselDlg(CWnd* pParent)
       m_bVGAModule(true),
       m_bMjpgModule(false),
       m_recordLenthInSec(0),
-      m_dwRegister(0) {
+      m_dwRegister(0),
+      m_bClipCreated(false) {
     m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
     m_bLargeLayout = ::GetSystemMetrics(SM_CYSCREEN) >= kLargeLayoutScreenHeight;
     m_nResMenuTop = m_bLargeLayout ? 515 : 410;

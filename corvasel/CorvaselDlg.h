@@ -92,6 +92,7 @@ public:
     bool m_bMjpgModule;            // MJPG at 720 lines and more
     UINT32 m_recordLenthInSec;     // seconds recorded so far
     DWORD m_dwRegister;            // running-object-table cookie, 0 when not registered
+    bool m_bClipCreated;           // the current recording created its clip file: only such a file is ever deleted
 
     // --- start-up and shut-down (CorvaselDlg.cpp) ----------------------------------------
     BOOL OnInitDialog() override;

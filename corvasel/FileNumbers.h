@@ -1,6 +1,6 @@
 // Rules around the numbered media files that need no window: whether a snapshot click counts,
-// and the first number from a given one whose files do not exist yet (a picture or clip never
-// replaces a file another program put in the folder after the first scan).
+// and the number the next picture or clip takes (a picture or clip never replaces, and the
+// application never deletes, a file another program put in the folder after the first scan).
 #pragma once
 #include <windows.h>
 
@@ -13,3 +13,10 @@ bool IsSnapAccepted(const SYSTEMTIME& stLast, const SYSTEMTIME& stNow);
 int NextFreeSnapNumber(LPCWSTR lpszFolder, int nFrom);
 // The first number n >= nFrom for which AVInnnn.avi does not exist in lpszFolder.
 int NextFreeClipNumber(LPCWSTR lpszFolder, int nFrom);
+
+// Like NextFreeClipNumber, but the clip is created empty on the spot, so no other program can
+// take the name between the choice and the recording, and a clip the application later deletes
+// under that name is always its own. *pbCreated is false when nothing could be created in the
+// folder (missing, read-only): the number is then the first free one and the recording that
+// follows fails to open the file the same way.
+int ReserveClipNumber(LPCWSTR lpszFolder, int nFrom, bool* pbCreated);

@@ -14,6 +14,21 @@ void CutPathToRoot(LPWSTR lpszPath) {
     if (LPWSTR pEnd = ::wcschr(pSearch, L'\\')) pEnd[1] = L'\0';
 }
 
+long FreeKBFromBytes(ULONGLONG freeBytes) {
+    const ULONGLONG kb = freeBytes / 1024;
+    return kb > static_cast<ULONGLONG>(LONG_MAX) ? LONG_MAX : static_cast<long>(kb);
+}
+
+long FreeKBFromClusters(DWORD sectorsPerCluster, DWORD bytesPerSector, DWORD freeClusters) {
+    const ULONGLONG clusterBytes = static_cast<ULONGLONG>(sectorsPerCluster) * bytesPerSector;
+    if (freeClusters != 0 && clusterBytes > ULLONG_MAX / freeClusters) return LONG_MAX;
+    return FreeKBFromBytes(clusterBytes * freeClusters);
+}
+
+bool IsFreeSpaceBelow(long lFreeKB, int nMegabytes) {
+    return lFreeKB == -1 || lFreeKB / 1024 < nMegabytes;
+}
+
 long GetFreeDiskSpaceKBOf(LPCWSTR lpszFolder) {
     WCHAR szRoot[MAX_PATH];
     const DWORD len = ::GetFullPathNameW(lpszFolder, MAX_PATH, szRoot, nullptr);
@@ -27,16 +42,13 @@ long GetFreeDiskSpaceKBOf(LPCWSTR lpszFolder) {
         // kernel32 stays loaded in every process: the address outlives this reference.
         ::FreeLibrary(hKernel);
     }
-    ULONGLONG freeKB;
     if (pfn) {
+        // The volume's free bytes, not only those available to this user.
         ULARGE_INTEGER toCaller, total, totalFree;
         if (!pfn(szRoot, &toCaller, &total, &totalFree)) return -1;
-        freeKB = totalFree.QuadPart / 1024;
-    } else {
-        DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
-        if (!::GetDiskFreeSpaceW(szRoot, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
-            return -1;
-        freeKB = static_cast<ULONGLONG>(sectorsPerCluster) * bytesPerSector * freeClusters / 1024;
+        return FreeKBFromBytes(totalFree.QuadPart);
     }
-    return freeKB > static_cast<ULONGLONG>(LONG_MAX) ? LONG_MAX : static_cast<long>(freeKB);
+    DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
+    if (!::GetDiskFreeSpaceW(szRoot, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) return -1;
+    return FreeKBFromClusters(sectorsPerCluster, bytesPerSector, freeClusters);
 }

@@ -28,6 +28,12 @@ CString ClipPath(int nNumber) {
     return path;
 }
 
+bool IsEmptyFile(LPCWSTR lpszPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return ::GetFileAttributesExW(lpszPath, GetFileExInfoStandard, &data) && data.nFileSizeHigh == 0 &&
+           data.nFileSizeLow == 0;
+}
+
 }  // namespace
 
 void CCorvaselDlg::OnBnClickedRecord() {
@@ -46,9 +52,11 @@ void CCorvaselDlg::OnBnClickedRecord() {
         // The folder may have been deleted since start-up; the writer cannot make it, and the
         // recording would then show as running while nothing is written.
         ::SHCreateDirectoryExW(nullptr, g_strVideoDir, nullptr);
-        // A clip never replaces a file another program put where the next number would go.
-        m_nCapTimes = NextFreeClipNumber(g_strVideoDir, m_nCapTimes);
+        // A clip never replaces a file another program put where the next number would go; the
+        // file is created here, so a short clip deleted at the stop is always this one.
+        m_nCapTimes = ReserveClipNumber(g_strVideoDir, m_nCapTimes, &m_bClipCreated);
         const CString path = ClipPath(m_nCapTimes);
+        if (!m_bClipCreated) TraceLogW(L"CCorvaselDlg::OnBnClickedRecord[ERROR] cannot create %s", (LPCWSTR)path);
         m_BtnRecord.m_nHoverState = 2;
         ClearGraphs();
         InitCaptureGraph(path);
@@ -66,24 +74,29 @@ void CCorvaselDlg::OnBnClickedRecord() {
         if (const ResolutionCode* pCode = FindResolutionCode(m_nResolution); pCode && pCode->bRecordable)
             m_BtnResolution.SetBitmaps(pCode->nNormal, pCode->nPressed, pCode->nHover);
         m_BtnResolution.Invalidate(TRUE);
-        // A stop after a session end's stop has no recording left: the file under the current
-        // number is then not ours (it may be one the user put there since) and stays.
-        const bool bRecording = m_pGraph != nullptr;
         ClearGraphs();   // stops the graph and closes the file
 
+        const CString path = ClipPath(m_nCapTimes);
+        bool bDelete;
         if (m_recordLenthInSec >= 4) {
             ++m_nCapTimes;
+            // A graph that never ran leaves the file as it was created: empty, no clip.
+            bDelete = IsEmptyFile(path);
         } else {
             TraceLog("CCorvaselDlg::OnBnClickedRecord m_recordLenthInSec=%d   m_nCapTimes=%d", m_recordLenthInSec,
                      m_nCapTimes);
-            if (bRecording) {
-                try {
-                    CFile::Remove(ClipPath(m_nCapTimes));
-                } catch (CFileException* e) {
-                    e->Delete();   // a clip that was never written is not an error
-                }
+            bDelete = true;
+        }
+        // Only the file this recording created: a stop with nothing left to stop (after a session
+        // end) or a recording that could create none deletes nobody's file.
+        if (bDelete && m_bClipCreated) {
+            try {
+                CFile::Remove(path);
+            } catch (CFileException* e) {
+                e->Delete();   // already gone: not an error
             }
         }
+        m_bClipCreated = false;
         m_recordLenthInSec = 0;
         if (!m_bEndingSession) {
             if (m_pMediaEvent) {
@@ -103,6 +116,7 @@ void CCorvaselDlg::OnBnClickedRecord() {
 
 void CCorvaselDlg::RecordClockTick() {
     ++m_recordLenthInSec;
+    TraceLog("CCorvaselDlg::OnTimer[IN] ==>RecordClockTimer m_recordLenthInSec=%d", m_recordLenthInSec);
     if (m_recordLenthInSec == kWarmUpTicks) {
         m_BtnRecord.LoadBitmaps(IDB_RECORDING);
         m_BtnRecord.Invalidate(TRUE);
@@ -127,15 +141,13 @@ bool CCorvaselDlg::IsDiskFull() {
         TraceLog("CCorvaselDlg::IsDiskFull lFreeSpaceInKB=%d", -1);
         return true;
     }
-    const int nFreeMBs = static_cast<int>(lFreeSpaceInKB / 1024);
-    TraceLog("CCorvaselDlg::IsDiskFull nFreeMBs=%d", nFreeMBs);
-    return nFreeMBs < kRecordMinMB;
+    TraceLog("CCorvaselDlg::IsDiskFull nFreeMBs=%d", static_cast<int>(lFreeSpaceInKB / 1024));
+    return IsFreeSpaceBelow(lFreeSpaceInKB, kRecordMinMB);
 }
 
 bool CCorvaselDlg::IsDiskFullForImage() {
     // Measured where the picture is written.
-    const long lFreeSpaceInKB = GetFreeDiskSpaceKBOf(g_strImageDir);
-    return lFreeSpaceInKB == -1 || lFreeSpaceInKB / 1024 < kSnapMinMB;
+    return IsFreeSpaceBelow(GetFreeDiskSpaceKBOf(g_strImageDir), kSnapMinMB);
 }
 
 long GetFreeDiskSpaceKB() {

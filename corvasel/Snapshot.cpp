@@ -8,12 +8,11 @@
 #include "GdiplusHolders.h"
 #include "LangText.h"
 #include "FileNumbers.h"
+#include "StillJpeg.h"
 #include "TraceLog.h"
 
 BYTE* pBuffer;
 UINT BufferSize;
-
-static void SaveJpegNoReplace(gdip::GpImage* pImage, const CLSID& clsidJpeg, LPCWSTR lpszJpegPath);
 
 CSampleGrabberCB::CSampleGrabberCB()
     : m_nWidth(0), m_nHeight(0), m_pOwner(nullptr), m_szImageDir(), m_szBmpPath() {
@@ -43,7 +42,8 @@ void CCorvaselDlg::OnSnap() {
         TraceLog("CCorvaselDlg::OnSnap[ERROR] No DownScaler interface!!!");
         return;
     }
-    // Neither the picture nor the transient BMP may replace a file another program put there.
+    // Neither the picture nor the transient BMP may replace a file another program put there
+    // (the down scaler itself never writes over an existing file).
     m_nSnapTimes = NextFreeSnapNumber(g_strImageDir, m_nSnapTimes);
     _snwprintf(cb.m_szBmpPath, MAX_PATH, L"%sIMG%4.4ld.bmp", (LPCWSTR)g_strImageDir, (long)m_nSnapTimes);
     cb.m_szBmpPath[MAX_PATH - 1] = L'\0';
@@ -61,33 +61,33 @@ void CCorvaselDlg::OnSnap() {
 
 long CSampleGrabberCB::CopyBitmap(double, BYTE*, long) {
     TraceLog("CSampleGrabberCB::CopyBitmap[IN]");
-    WCHAR szJpegPath[MAX_PATH];
-    _snwprintf(szJpegPath, MAX_PATH, L"%sIMG%4.4ld.jpg", m_szImageDir, (long)m_pOwner->m_nSnapTimes);
-    szJpegPath[MAX_PATH - 1] = L'\0';
+    // The number advances whatever becomes of the picture.
+    int nNumber = m_pOwner->m_nSnapTimes;
     ++m_pOwner->m_nSnapTimes;
     TraceLog("CSampleGrabberCB::CopyBitmap bih.biWidth=%d   bih.biHeight=%d", (int)m_nWidth, (int)m_nHeight);
 
-    gdip::Image bitmap;
-    gdip::GdipCreateBitmapFromFile(m_szBmpPath, bitmap.Put());
     CLSID clsidJpeg;
-    if (bitmap && FindImageEncoder(L"image/jpeg", &clsidJpeg) >= 0)
-        SaveJpegNoReplace(bitmap.AsImage(), clsidJpeg, szJpegPath);
+    const bool bEncoder = FindImageEncoder(L"image/jpeg", &clsidJpeg) >= 0;
+    switch (StoreBmpAsJpeg(m_szBmpPath, m_szImageDir, bEncoder ? &clsidJpeg : nullptr, &nNumber)) {
+    case StillJpegResult::Stored:
+        // Taken names were passed over: the next picture follows this one.
+        if (nNumber >= m_pOwner->m_nSnapTimes) m_pOwner->m_nSnapTimes = nNumber + 1;
+        break;
+    case StillJpegResult::NoBitmap:
+        TraceLogW(L"CSampleGrabberCB::CopyBitmap[ERROR] cannot read %s", m_szBmpPath);
+        break;
+    case StillJpegResult::NoEncoder:
+        TraceLog("CSampleGrabberCB::CopyBitmap[ERROR] no JPEG encoder");
+        break;
+    case StillJpegResult::NotSaved:
+        TraceLogW(L"CSampleGrabberCB::CopyBitmap[ERROR] IMG%4.4d.jpg not stored in %s", nNumber, m_szImageDir);
+        break;
+    }
 
     m_pOwner->OnBnClickedDirectory();
     m_pOwner->m_bSnapping = false;
     TraceLog("CSampleGrabberCB::CopyBitmap[OUT]");
-    return 0;   // the holder releases the bitmap and with it the BMP file
-}
-
-// Saves through a file of a unique name beside the picture and renames it: the rename never
-// replaces a file that appeared at the picture's name meanwhile (the picture is then dropped).
-static void SaveJpegNoReplace(gdip::GpImage* pImage, const CLSID& clsidJpeg, LPCWSTR lpszJpegPath) {
-    WCHAR szTemp[MAX_PATH];
-    if (!::GetTempFileNameW(cb.m_szImageDir, L"IMG", 0, szTemp)) return;
-    if (gdip::GdipSaveImageToFile(pImage, szTemp, &clsidJpeg, nullptr) != Gdiplus::Ok || !::MoveFileW(szTemp, lpszJpegPath)) {
-        TraceLogW(L"CSampleGrabberCB::CopyBitmap[ERROR] %s not stored", lpszJpegPath);
-        ::DeleteFileW(szTemp);
-    }
+    return 0;
 }
 
 int FindImageEncoder(LPCWSTR lpszMimeType, CLSID* pClsid) {

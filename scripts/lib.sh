@@ -99,12 +99,45 @@ mount_low_disk() {
   ln -sfn "$dir" "$WINEPREFIX/dosdevices/l:"
 }
 
+# Drives of a known size for the application's disk tests (corvasel/tests/app/DiskSpaceTest.cpp),
+# mounted under build/mediadisks like drive L: (root or password-less sudo; skipped otherwise):
+#   M: a tmpfs of exactly 1200 MiB, N: one of exactly 50 MiB (both emptied when already there),
+#   O: a folder of the build disk whose Videos is drive N:, R: a read-only tmpfs of 1300 MiB
+#   holding empty Pictures and Videos folders.
+MEDIADISKS_MOUNTED=
+mount_media_disks() {
+  local dir=$here/build/mediadisks d
+  mkdir -p "$dir/m" "$dir/n" "$dir/o" "$dir/r"
+  for d in m:1200m n:50m; do
+    if mountpoint -q "$dir/${d%%:*}"; then
+      find "$dir/${d%%:*}" -mindepth 1 -delete
+    else
+      as_root mount -t tmpfs -o "size=${d#*:},mode=0777" "glimmora-media-${d%%:*}" "$dir/${d%%:*}" >/dev/null 2>&1 || return 0
+      MEDIADISKS_MOUNTED=1
+    fi
+  done
+  if ! mountpoint -q "$dir/r"; then
+    as_root mount -t tmpfs -o size=1300m,mode=0777 glimmora-media-r "$dir/r" >/dev/null 2>&1 || return 0
+    MEDIADISKS_MOUNTED=1
+    mkdir -p "$dir/r/Pictures" "$dir/r/Videos"
+    as_root mount -o remount,ro "$dir/r" >/dev/null 2>&1 || return 0
+  fi
+  ln -sfn "$dir/n" "$dir/o/Videos"
+  for d in m n o r; do ln -sfn "$dir/$d" "$WINEPREFIX/dosdevices/$d:"; done
+}
+
 stop_runtime() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
   if [ -n "$LOWDISK_MOUNTED" ]; then
     as_root umount "$here/build/lowdisk" >/dev/null 2>&1 || true
     rm -f "$WINEPREFIX/dosdevices/l:"
     LOWDISK_MOUNTED=
+  fi
+  if [ -n "$MEDIADISKS_MOUNTED" ]; then
+    local d
+    for d in m n r; do as_root umount "$here/build/mediadisks/$d" >/dev/null 2>&1 || true; done
+    for d in m n o r; do rm -f "$WINEPREFIX/dosdevices/$d:"; done
+    MEDIADISKS_MOUNTED=
   fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" >/dev/null 2>&1 || true
@@ -134,6 +167,23 @@ install_devices() {
     return 1
   }
   "$here/cmake/wine-run.sh" regsvr32 /s "$(winepath_of "$here/build/x86_64/bin/pexa.ax")" >/dev/null 2>&1
+}
+
+# The media part of the demonstration tour, for a run with the prefix's runtime and devices up:
+# one snapshot and a five-second clip through the application's buttons
+# (corvasel_media_tour.exe, built with x86_64), then the Linux paths of the new picture and clip.
+run_media_tour() {
+  local out line
+  if ! out=$("$here/cmake/wine-run.sh" "$here/build/x86_64/bin/corvasel_media_tour.exe" 2>&1); then
+    printf '%s\n' "$out" >&2
+    return 1
+  fi
+  while IFS= read -r line; do
+    case $line in
+      picture:* | clip:*)
+        echo "${line%%:*}: $("$WINE64" winepath -u "${line#*: }" 2>/dev/null)" ;;
+    esac
+  done < <(printf '%s\n' "$out" | tr -d '\r')
 }
 
 # The Windows form of a Linux path in the prefix (Z: is the Linux root).

@@ -1,0 +1,137 @@
+// What the tests of pictures and clips share: the files read back as other programs read them
+// (a JPEG through WIC, a clip through our AVI reader, Wine's AVI splitter and the media
+// detector) down to the test camera's frame numbers; the live preview read off the screen;
+// the record button driven and its clock followed in the trace log; My Pictures and My Videos
+// pointed at other folders for a test.
+//
+// Threads: one test thread, which has entered COM for the clip and picture readers.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppProcess.h"
+#include "RegistryBackup.h"
+
+namespace apptest {
+
+using namespace testing_support;
+
+// Controls of the main dialog.
+const int kSnapButton = 1002;
+const int kPreviewArea = 1003;
+const int kRecordButton = 1023;
+
+// Snapshot clicks less than 300 ms after the last accepted one (or after the end of the
+// start-up) do not count: waits until 350 ms have passed since `since` (GetTickCount64).
+void WaitOutSnapWindow(ULONGLONG since);
+
+// A frame number that was not found.
+const uint32_t kNoFrame = 0xFFFFFFFF;
+
+// A picture file decoded with WIC into 24-bit rows (blue, green, red), top row first.
+struct DecodedPicture {
+    HRESULT hr = E_FAIL;
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<BYTE> bgr;
+
+    // The test camera's frame number that the picture shows; kNoFrame when it shows none.
+    uint32_t FrameNumber() const;
+};
+DecodedPicture DecodePicture(const std::wstring& path);
+
+// The test camera's frame that the preview area shows on the screen; kNoFrame for none.
+uint32_t PreviewFrameNumber(const AppProcess& app);
+// Waits until the preview shows a camera frame other than `after` (and other than none): the
+// preview runs. The frame seen goes to *pSeen when given.
+bool WaitForPreviewFrame(const AppProcess& app, uint32_t after = kNoFrame, uint32_t* pSeen = nullptr,
+                         DWORD timeoutMs = kAppWaitMs);
+// Two different frames one after the other: the preview is live.
+bool WaitForLivePreview(const AppProcess& app, DWORD timeoutMs = kAppWaitMs);
+
+// A clip as three readers see it.
+struct ClipReport {
+    // Our reader, which walks the chunks.
+    HRESULT readHr = E_FAIL;
+    size_t streams = 0;
+    LONG width = 0;
+    LONG height = 0;
+    DWORD compression = 0;
+    double framesPerSecond = 0;     // the video stream's rate over its scale
+    double videoSeconds = 0;
+    double audioSeconds = 0;
+    bool pcmAudio = false;
+    std::vector<uint32_t> frames;   // the camera's number of each video frame, in file order
+    // Wine's file source and AVI splitter, played to the end.
+    HRESULT playHr = E_FAIL;
+    size_t playedStreams = 0;
+    size_t playedVideoFrames = 0;
+    bool playedYuy2 = false;
+    bool playedPcm = false;
+    // The media detector.
+    HRESULT detHr = E_FAIL;
+    long detStreams = 0;
+    double detFrameRate = 0;
+    LONG detWidth = 0;
+    LONG detHeight = 0;
+    bool detYuy2 = false;
+    bool detPcm = false;
+
+    // Every video frame is a camera frame, in increasing order.
+    bool FramesAreCameraFrames() const;
+    // Frames the camera sent from the first to the last one in the file.
+    uint32_t CameraFramesSpanned() const { return frames.empty() ? 0 : frames.back() - frames.front() + 1; }
+};
+// withPlayers: also Wine's AVI splitter and the media detector (otherwise only our reader).
+ClipReport ReadClip(const std::wstring& path, bool withPlayers = true);
+std::string Describe(const ClipReport& clip);
+
+// The record button and the record clock, followed in the trace log.
+class Recorder {
+public:
+    explicit Recorder(AppProcess& app) : m_app(app) {}
+
+    // Clicks the record button and waits for the start (a refused start shows a box: false).
+    bool Start();
+    // Waits for the record clock's tick n of this recording.
+    bool WaitForTick(int n);
+    // Clicks the record button and waits for the end of the stop.
+    bool Stop();
+    // Follows a new recording that the application started by itself after this one (after a
+    // display change): waits for its start, which becomes the current one.
+    bool WaitForRestart();
+    // The ticks the clock had made when the recording stopped (from the log), -1 when unknown.
+    int TicksAtStop() const;
+    // The log line where the current (or last) recording started.
+    int StartLine() const { return m_start; }
+
+private:
+    AppProcess& m_app;
+    int m_start = 0;
+    int m_stop = 0;
+};
+
+// My Pictures and My Videos (the prefix's user shell folders) pointed at other folders for the
+// object's life; the folders are made when missing.
+class ShellFoldersMoved {
+public:
+    ShellFoldersMoved(const std::wstring& pictures, const std::wstring& videos);
+    ~ShellFoldersMoved();
+    ShellFoldersMoved(const ShellFoldersMoved&) = delete;
+    ShellFoldersMoved& operator=(const ShellFoldersMoved&) = delete;
+
+    bool Ok() const { return m_ok; }
+
+private:
+    std::vector<std::unique_ptr<RegistryBackup>> m_backups;
+    bool m_ok = false;
+};
+
+// Free bytes of the volume of a path (GetDiskFreeSpaceExW's total free), ULLONG_MAX when unknown.
+ULONGLONG FreeBytes(const std::wstring& path);
+
+}  // namespace apptest

@@ -1,0 +1,83 @@
+// Recording with other test bed devices: no microphone (a clip of video only), and a microphone
+// without the pause-audio filter registered (the error box, no clip, the preview back after
+// the stop).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "MediaTestSupport.h"
+#include "win/ComInit.h"
+
+using namespace apptest;
+
+TEST(RecordingDevices, WithoutAnAudioDeviceTheClipHasVideoOnly) {
+    win::ComInit com;
+    Scenario scenario(L"--no-audio");
+    ASSERT_TRUE(scenario.Ok());
+    MediaFolders media;
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    const AppLog log = app->Log();
+    Recorder recorder(*app);
+
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]", kAppWaitMs, recorder.StartLine())) << log.Text();
+    EXPECT_TRUE(log.Contains(
+        "CCorvaselDlg::GetDefaultAudioDevice There were no audio capture devices detected on this system.",
+        recorder.StartLine()));
+    EXPECT_FALSE(log.Contains("SetMasterStream failed", recorder.StartLine()));
+    ASSERT_TRUE(recorder.WaitForTick(5));
+    ASSERT_TRUE(recorder.Stop());
+    ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(media.Videos()));
+    const ClipReport clip = ReadClip(media.Video(L"AVI0000.avi"));
+    ASSERT_HRESULT_SUCCEEDED(clip.readHr) << Describe(clip);
+    EXPECT_EQ(1u, clip.streams);
+    EXPECT_TRUE(clip.FramesAreCameraFrames()) << Describe(clip);
+    EXPECT_GT(clip.videoSeconds, 1.0) << Describe(clip);
+    EXPECT_HRESULT_SUCCEEDED(clip.playHr);
+    EXPECT_EQ(1u, clip.playedStreams);
+    EXPECT_EQ(clip.frames.size(), clip.playedVideoFrames);
+    EXPECT_HRESULT_SUCCEEDED(clip.detHr);
+    EXPECT_EQ(1, clip.detStreams);
+    EXPECT_TRUE(app->Post(WM_CLOSE));
+    EXPECT_TRUE(app->WaitForExit());
+}
+
+TEST(RecordingDevices, WithoutThePauseAudioFilterTheRecordingShowsTheErrorAndStoresNothing) {
+    win::ComInit com;
+    Scenario scenario(L"--no-pause-audio");
+    ASSERT_TRUE(scenario.Ok());
+    MediaFolders media;
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    ASSERT_TRUE(WaitForLivePreview(*app));
+    const AppLog log = app->Log();
+    Recorder recorder(*app);
+
+    ASSERT_TRUE(recorder.Start());
+    const MessageBoxInfo box = app->WaitForMessageBox();
+    ASSERT_TRUE(box) << log.Text();
+    EXPECT_EQ(L"Error!", box.caption);
+    EXPECT_EQ(L"Could not create Pause Audio (is mura.ax registered?)", box.text);
+    ASSERT_TRUE(app->PressButton(box, IDOK));
+    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitCaptureGraph Auido Capture <---> Pause Audio  FAIL!!!", kAppWaitMs,
+                            recorder.StartLine()));
+    // The error box disables the snapshot button for good; the graph was never run.
+    EXPECT_FALSE(app->Info(kSnapButton).Enabled());
+    ASSERT_TRUE(recorder.WaitForTick(4));
+    EXPECT_FALSE(log.Contains("CCorvaselDlg::InitCaptureGraph[OUT]", recorder.StartLine()));
+    EXPECT_EQ(kNoFrame, PreviewFrameNumber(*app)) << "a graph that does not run shows nothing";
+    ASSERT_TRUE(recorder.Stop());
+    EXPECT_TRUE(MediaFolders::List(media.Videos()).empty());
+    EXPECT_TRUE(WaitForLivePreview(*app)) << "the preview came back after the stop";
+    EXPECT_TRUE(app->Post(WM_CLOSE));
+    EXPECT_TRUE(app->WaitForExit());
+}

@@ -1,0 +1,194 @@
+// Clips through the record button: AVInnnn.avi in My Videos as our reader, Wine's AVI splitter
+// and the media detector read it back, down to the test camera's frame numbers; the warm-up;
+// the preview before, during and after; short clips deleted with their number kept; a name
+// another program took; the window closed and the display changed while recording.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "MediaTestSupport.h"
+#include "win/ComInit.h"
+
+using namespace apptest;
+
+namespace {
+
+const DWORD kYuy2 = MAKEFOURCC('Y', 'U', 'Y', '2');
+// Frames the camera sends during the three seconds of the warm-up at 15 frames a second,
+// less a little for the clock's rounding: none of them may reach the file.
+const uint32_t kWarmUpFrames = 42;
+
+std::vector<std::wstring> Clips(const MediaFolders& media) {
+    return MediaFolders::List(media.Videos());
+}
+
+// What every clip of the application must be, whoever reads it. The sound is the master stream,
+// so the video's rate in the headers is its frames over the sound's length; the two streams
+// start and stop a few frames apart on a loaded machine, so 15 frames a second is checked only
+// on clips long enough for that not to matter (fullRate).
+void ExpectPlayableClip(const ClipReport& clip, size_t streams, bool fullRate = true) {
+    const double rateTolerance = fullRate ? 1.0 : 15.0;
+    if (streams == 2 && clip.audioSeconds > 0) {
+        EXPECT_NEAR(clip.frames.size() / clip.audioSeconds, clip.framesPerSecond, 0.1) << Describe(clip);
+    }
+    ASSERT_HRESULT_SUCCEEDED(clip.readHr) << Describe(clip);
+    EXPECT_EQ(streams, clip.streams) << Describe(clip);
+    EXPECT_EQ(640, clip.width);
+    EXPECT_EQ(480, clip.height);
+    EXPECT_EQ(kYuy2, clip.compression);
+    EXPECT_NEAR(15.0, clip.framesPerSecond, rateTolerance) << Describe(clip);
+    EXPECT_TRUE(clip.FramesAreCameraFrames()) << Describe(clip);
+    EXPECT_EQ(streams == 2, clip.pcmAudio);
+    EXPECT_HRESULT_SUCCEEDED(clip.playHr) << Describe(clip);
+    EXPECT_EQ(streams, clip.playedStreams);
+    EXPECT_EQ(clip.frames.size(), clip.playedVideoFrames) << Describe(clip);
+    EXPECT_TRUE(clip.playedYuy2);
+    EXPECT_EQ(streams == 2, clip.playedPcm);
+    EXPECT_HRESULT_SUCCEEDED(clip.detHr) << Describe(clip);
+    EXPECT_EQ(static_cast<long>(streams), clip.detStreams);
+    EXPECT_EQ(640, clip.detWidth);
+    EXPECT_EQ(480, clip.detHeight);
+    EXPECT_TRUE(clip.detYuy2);
+    EXPECT_NEAR(clip.framesPerSecond, clip.detFrameRate, 0.01);
+    EXPECT_NEAR(15.0, clip.detFrameRate, rateTolerance);
+    EXPECT_EQ(streams == 2, clip.detPcm);
+}
+
+}  // namespace
+
+TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWindowClosedWhileRecordingFinishesOne) {
+    win::ComInit com;
+    MediaFolders media;
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    ASSERT_TRUE(WaitForLivePreview(*app));
+    const AppLog log = app->Log();
+    Recorder recorder(*app);
+
+    ASSERT_TRUE(recorder.Start()) << log.Text();
+    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]", kAppWaitMs, recorder.StartLine())) << log.Text();
+    EXPECT_TRUE(log.Contains("CCorvaselDlg::InitCaptureGraph Auido Capture <---> Pause Audio  OK!!!", recorder.StartLine()));
+    EXPECT_FALSE(app->Info(1028).Enabled()) << "the resolution button is disabled while recording";
+    // The warm-up hides the picture; the third tick ends it and the picture comes back.
+    ASSERT_TRUE(recorder.WaitForTick(1));
+    EXPECT_EQ(kNoFrame, PreviewFrameNumber(*app)) << "the warm-up shows no picture";
+    ASSERT_TRUE(recorder.WaitForTick(3));
+    EXPECT_TRUE(WaitForLivePreview(*app)) << "no picture after the warm-up";
+    // A snapshot click while recording does nothing at all; the stop's click comes after it.
+    ASSERT_TRUE(recorder.WaitForTick(6));
+    int from = log.LineCount();
+    ASSERT_TRUE(app->Click(kSnapButton));
+    ASSERT_TRUE(recorder.Stop());
+    EXPECT_FALSE(log.Contains("OnSnap", from));
+    EXPECT_TRUE(MediaFolders::List(media.Pictures()).empty());
+    const int ticks = recorder.TicksAtStop();
+    EXPECT_GE(ticks, 6);
+    EXPECT_TRUE(app->Info(1028).Enabled());
+    EXPECT_TRUE(WaitForLivePreview(*app)) << "the preview came back after the stop";
+
+    ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, Clips(media));
+    const ClipReport clip = ReadClip(media.Video(L"AVI0000.avi"));
+    ExpectPlayableClip(clip, 2);
+    ASSERT_FALSE(clip.frames.empty());
+    EXPECT_GE(clip.frames.front(), kWarmUpFrames) << "a frame of the warm-up reached the file";
+    // The frames span the seconds recorded after the warm-up, and few or none were lost.
+    const double seconds = clip.CameraFramesSpanned() / 15.0;
+    EXPECT_GE(seconds, ticks - 3 - 1.0) << Describe(clip);
+    EXPECT_LE(seconds, ticks - 3 + 1.0) << Describe(clip);
+    EXPECT_GE(clip.frames.size(), clip.CameraFramesSpanned() * 9 / 10) << Describe(clip);
+    // The frames spread over the sound's length (the master stream): within a few frames.
+    EXPECT_NEAR(clip.frames.size() / 15.0, clip.videoSeconds, 3.0 / 15) << "the length does not match the frames";
+    EXPECT_NEAR(clip.videoSeconds, clip.audioSeconds, 0.05) << "the sound is the master stream";
+
+    // A clip another program put where the next one would go survives, and the new clip takes
+    // the next free number.
+    ASSERT_TRUE(WriteFileBytes(media.Video(L"AVI0001.avi"), "someone's clip"));
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(recorder.WaitForTick(4));
+    ASSERT_TRUE(recorder.Stop());
+    EXPECT_EQ((std::vector<std::wstring>{L"AVI0000.avi", L"AVI0001.avi", L"AVI0002.avi"}), Clips(media));
+    EXPECT_EQ("someone's clip", ReadFileBytes(media.Video(L"AVI0001.avi")));
+    ExpectPlayableClip(ReadClip(media.Video(L"AVI0002.avi")), 2, false);
+
+    // Closing the window while recording finishes the clip.
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(recorder.WaitForTick(4));
+    from = log.LineCount();
+    ASSERT_TRUE(app->Post(WM_CLOSE));
+    ASSERT_TRUE(app->WaitForExit());
+    EXPECT_TRUE(log.Contains("Record Stops", from));
+    ExpectPlayableClip(ReadClip(media.Video(L"AVI0003.avi")), 2, false);
+}
+
+TEST(Recording, StopsAfterOneTwoOrThreeTicksLeaveNoClipAndKeepTheNumberAndAfterFourTheClipStays) {
+    win::ComInit com;
+    MediaFolders media;
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    const AppLog log = app->Log();
+    Recorder recorder(*app);
+
+    for (int wanted = 1; wanted <= 3; ++wanted) {
+        // A stop meant for one tick that a slow machine let through one later is tried again.
+        int ticks = -1;
+        for (int attempt = 0; attempt < 3 && ticks != wanted; ++attempt) {
+            ASSERT_TRUE(recorder.Start());
+            ASSERT_TRUE(recorder.WaitForTick(wanted));
+            ASSERT_TRUE(recorder.Stop());
+            ticks = recorder.TicksAtStop();
+            ASSERT_LT(ticks, 4) << "a stop right after tick " << wanted << " came after tick 4";
+            EXPECT_TRUE(log.Contains("CCorvaselDlg::OnBnClickedRecord m_recordLenthInSec=" + std::to_string(ticks) +
+                                         "   m_nCapTimes=0",
+                                     recorder.StartLine()));
+            EXPECT_TRUE(Clips(media).empty()) << "after " << ticks << " ticks";
+        }
+        EXPECT_EQ(wanted, ticks);
+    }
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(recorder.WaitForTick(4));
+    ASSERT_TRUE(recorder.Stop());
+    EXPECT_EQ(4, recorder.TicksAtStop());
+    EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, Clips(media));
+    const ClipReport clip = ReadClip(media.Video(L"AVI0000.avi"), false);
+    EXPECT_HRESULT_SUCCEEDED(clip.readHr);
+    EXPECT_TRUE(clip.FramesAreCameraFrames()) << Describe(clip);
+    EXPECT_TRUE(app->Post(WM_CLOSE));
+    EXPECT_TRUE(app->WaitForExit());
+}
+
+TEST(Recording, ADisplayChangeWhileRecordingLeavesTwoClips) {
+    win::ComInit com;
+    MediaFolders media;
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    const AppLog log = app->Log();
+    Recorder recorder(*app);
+
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(recorder.WaitForTick(4));
+    const int from = log.LineCount();
+    ASSERT_TRUE(app->Post(WM_DISPLAYCHANGE, 24, MAKELPARAM(1280, 1024)));
+    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_DISPLAYCHANGE] In", kAppWaitMs, from));
+    ASSERT_TRUE(recorder.WaitForRestart()) << log.Text();
+    ASSERT_TRUE(recorder.WaitForTick(4));
+    ASSERT_TRUE(recorder.Stop());
+    ASSERT_EQ((std::vector<std::wstring>{L"AVI0000.avi", L"AVI0001.avi"}), Clips(media));
+    for (const wchar_t* name : {L"AVI0000.avi", L"AVI0001.avi"}) {
+        SCOPED_TRACE(Narrow(name));
+        // About a second of video each: its rate in the headers swings with a single frame.
+        ExpectPlayableClip(ReadClip(media.Video(name)), 2, false);
+    }
+    EXPECT_TRUE(WaitForLivePreview(*app));
+    EXPECT_TRUE(app->Post(WM_CLOSE));
+    EXPECT_TRUE(app->WaitForExit());
+}
