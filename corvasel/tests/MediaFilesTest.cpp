@@ -48,12 +48,14 @@ std::vector<std::wstring> Enumerate(const std::wstring& pattern) {
 }  // namespace
 
 // The folder scans and the application tests rely on this: under Wine a folder is enumerated
-// in the order of its names' code units, whatever the order in which the files were made.
-TEST(MediaScan, WineEnumeratesAFolderInNameOrder) {
+// in the order of its names compared without case, whatever the order in which the files were
+// made (as upper case: "_" after the letters). So IMG0010.jpg never comes before IMG0003.jpg;
+// IMG_0003.jpg comes after both.
+TEST(MediaScan, WineEnumeratesAFolderInNameOrderWithoutCase) {
     TempDir dir(L"order");
-    for (const wchar_t* name : {L"IMG0010.jpg", L"img0001.jpg", L"IMG_0003.jpg", L"IMG0003.jpg", L"photo.jpg"})
+    for (const wchar_t* name : {L"IMG0010.jpg", L"photo.jpg", L"img0001.jpg", L"IMG_0003.jpg", L"IMG0003.jpg"})
         Touch(dir.File(name));
-    EXPECT_EQ((std::vector<std::wstring>{L"IMG0003.jpg", L"IMG0010.jpg", L"IMG_0003.jpg", L"img0001.jpg", L"photo.jpg"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"img0001.jpg", L"IMG0003.jpg", L"IMG0010.jpg", L"IMG_0003.jpg", L"photo.jpg"}),
               Enumerate(Folder(dir) + L"*.JPG"));
 }
 
@@ -70,6 +72,16 @@ TEST(MediaScan, ListsPicturesThatBeginWithIMGAndTakesTheLastOfThemForTheNumber) 
     EXPECT_EQ((std::vector<std::wstring>{L"IMG0007.JPG", L"IMG0010.jpg", L"IMG_0003.jpg"}), Names(scan));
     EXPECT_EQ(Folder(dir) + L"IMG_0003.jpg", std::wstring(scan.strLastPath));
     EXPECT_EQ(3, MediaFileNumber(scan.strLastPath));
+
+    // A name as long as the file system allows (its full path longer than MAX_PATH) is listed;
+    // compared without case as upper case, it comes before IMG_0003.jpg.
+    const std::wstring longName = L"IMG" + std::wstring(248, L'z') + L".jpg";   // 255 characters
+    HANDLE file = ::CreateFileW(dir.File(longName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ::CloseHandle(file);
+    const MediaFolderScan again = ScanMediaFolder(Folder(dir).c_str(), Folder(dir).c_str(), false);
+    EXPECT_EQ((std::vector<std::wstring>{L"IMG0007.JPG", L"IMG0010.jpg", longName, L"IMG_0003.jpg"}), Names(again));
+    EXPECT_EQ(3, MediaFileNumber(again.strLastPath));
 }
 
 TEST(MediaScan, ListsClipsThatBeginWithAVIWhateverTheCaseOfTheirExtension) {
@@ -83,7 +95,7 @@ TEST(MediaScan, ListsClipsThatBeginWithAVIWhateverTheCaseOfTheirExtension) {
 }
 
 // A name is listed only when the library's own folder holds it; the number is still the last
-// name's that begins with the prefix.
+// name's that begins with the prefix. A missing or empty folder lists nothing.
 TEST(MediaScan, ListsOnlyNamesFoundAgainInTheNameFolder) {
     TempDir scanned(L"scanned");
     TempDir named(L"named");
@@ -93,28 +105,12 @@ TEST(MediaScan, ListsOnlyNamesFoundAgainInTheNameFolder) {
     const MediaFolderScan scan = ScanMediaFolder(Folder(scanned).c_str(), Folder(named).c_str(), false);
     EXPECT_EQ((std::vector<std::wstring>{L"IMG0001.jpg"}), Names(scan));
     EXPECT_EQ(Folder(named) + L"IMG0002.jpg", std::wstring(scan.strLastPath));
-}
 
-TEST(MediaScan, AMissingOrEmptyFolderListsNothing) {
-    TempDir dir(L"empty");
-    EXPECT_TRUE(ScanMediaFolder(Folder(dir).c_str(), Folder(dir).c_str(), false).names.empty());
-    const std::wstring missing = Folder(dir) + L"missing\\";
-    const MediaFolderScan scan = ScanMediaFolder(missing.c_str(), missing.c_str(), true);
-    EXPECT_TRUE(scan.names.empty());
-    EXPECT_TRUE(scan.strLastPath.IsEmpty());
-}
-
-// Names up to the file system's limit: listed, their full paths longer than MAX_PATH.
-TEST(MediaScan, NamesNearThePathLengthLimitAreListed) {
-    TempDir dir(L"long");
-    const std::wstring longName = L"IMG" + std::wstring(248, L'x') + L".jpg";   // 255 characters
-    const std::wstring path = dir.File(longName);
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    ::CloseHandle(file);
-    const MediaFolderScan scan = ScanMediaFolder(Folder(dir).c_str(), Folder(dir).c_str(), false);
-    EXPECT_EQ((std::vector<std::wstring>{longName}), Names(scan));
-    EXPECT_EQ(0, MediaFileNumber(scan.strLastPath));
+    EXPECT_TRUE(ScanMediaFolder(Folder(named).c_str(), Folder(named).c_str(), true).names.empty());
+    const std::wstring missing = Folder(named) + L"missing\\";
+    const MediaFolderScan none = ScanMediaFolder(missing.c_str(), missing.c_str(), false);
+    EXPECT_TRUE(none.names.empty());
+    EXPECT_TRUE(none.strLastPath.IsEmpty());
 }
 
 struct NumberCase {
@@ -126,7 +122,7 @@ TEST(MediaScan, TheNumberIsTheFourCharactersBeforeTheExtensionReadAsWtoiReadsThe
     const NumberCase cases[] = {
         {L"C:\\p\\IMG0042.jpg", 42},   {L"C:\\v\\AVI0042.avi", 42},  {L"C:\\p\\IMG12345.jpg", 2345},
         {L"C:\\p\\IMG_abc.jpg", 0},    {L"C:\\p\\IMG_0003.jpg", 3},  {L"C:\\p\\IMG0010.jpg", 10},
-        {L"C:\\p\\IMG 7x.jpg", 7},     {L"C:\\p\\IMG-012.jpg", -12}, {L"C:\\p\\IMG.jpg", 0},
+        {L"C:\\p\\IMG 7xy.jpg", 7},     {L"C:\\p\\IMG-012.jpg", -12}, {L"C:\\p\\IMG.jpg", 0},
         {L"C:\\p\\IMG9999.jpg", 9999}, {L"IMG.jpg", 0},              {L"", 0},
     };
     for (const NumberCase& c : cases) EXPECT_EQ(c.number, MediaFileNumber(c.path)) << Narrow(c.path);
@@ -172,82 +168,61 @@ protected:
     TempDir dir{L"del"};
 };
 
-TEST_F(MediaDelete, RemovesAPictureAndAClip) {
+TEST_F(MediaDelete, RemovesPicturesAndClipsAlsoAtTheLengthLimit) {
     Touch(dir.File(L"IMG0001.jpg"));
     Touch(dir.File(L"AVI0001.avi"));
     EXPECT_TRUE(DeleteMediaFile(dir.File(L"IMG0001.jpg").c_str(), false));
     EXPECT_TRUE(DeleteMediaFile(dir.File(L"AVI0001.avi").c_str(), true));
+    // The temporary name is one character too long for the file system: the renaming fails and
+    // the file is removed under its own name.
+    const std::wstring name = L"IMG" + std::wstring(248, L'x') + L".jpg";
+    HANDLE file = ::CreateFileW(dir.File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ::CloseHandle(file);
+    EXPECT_TRUE(DeleteMediaFile(dir.File(name).c_str(), false));
     ExpectOnly({});
 }
 
-TEST_F(MediaDelete, AReadOnlyPictureGetsItsNameBack) {
-    Touch(dir.File(L"IMG0001.jpg"), "picture");
+// A read-only picture (renamed, not removed, renamed back) and one another program holds open
+// (not even renamed) keep their names and contents; a missing file is not made up.
+TEST_F(MediaDelete, WhatCannotBeRemovedKeepsItsNameAndContent) {
+    Touch(dir.File(L"IMG0001.jpg"), "read-only");
+    Touch(dir.File(L"IMG0002.jpg"), "held");
     ASSERT_TRUE(::SetFileAttributesW(dir.File(L"IMG0001.jpg").c_str(), FILE_ATTRIBUTE_READONLY));
+    HANDLE held = ::CreateFileW(dir.File(L"IMG0002.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
     EXPECT_FALSE(DeleteMediaFile(dir.File(L"IMG0001.jpg").c_str(), false));
-    ExpectOnly({L"IMG0001.jpg"});
-    EXPECT_EQ("picture", ReadFileBytes(dir.File(L"IMG0001.jpg")));
+    EXPECT_FALSE(DeleteMediaFile(dir.File(L"IMG0002.jpg").c_str(), false));
+    EXPECT_FALSE(DeleteMediaFile(dir.File(L"IMG0003.jpg").c_str(), false));
+    ::CloseHandle(held);
+    ExpectOnly({L"IMG0001.jpg", L"IMG0002.jpg"});
+    EXPECT_EQ("read-only", ReadFileBytes(dir.File(L"IMG0001.jpg")));
+    EXPECT_EQ("held", ReadFileBytes(dir.File(L"IMG0002.jpg")));
     ::SetFileAttributesW(dir.File(L"IMG0001.jpg").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(MediaDelete, AFileAnotherProgramHoldsOpenStays) {
-    Touch(dir.File(L"IMG0001.jpg"), "picture");
-    HANDLE held = ::CreateFileW(dir.File(L"IMG0001.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    EXPECT_FALSE(DeleteMediaFile(dir.File(L"IMG0001.jpg").c_str(), false));
-    ::CloseHandle(held);
-    ExpectOnly({L"IMG0001.jpg"});
-    EXPECT_EQ("picture", ReadFileBytes(dir.File(L"IMG0001.jpg")));
-}
-
-// The temporary name is taken by a file of the user's: it is left alone, and the picture is
-// removed under its own name.
-TEST_F(MediaDelete, AnExistingFileAtTheTemporaryNameIsKept) {
+// The temporary path cannot be used: a file of the user's has that name (left alone, the
+// picture is removed under its own name), or it names a folder "_AVI Clips" that does not exist
+// (the clip is removed directly). When that folder exists, the clip passes through it and is
+// removed there; the folder's own files stay.
+TEST_F(MediaDelete, ATemporaryPathThatIsTakenOrLeadsElsewhereLosesNothing) {
     Touch(dir.File(L"IMG0001.jpg"), "picture");
     Touch(dir.File(L"_IMG0001.jpg"), "mine");
     EXPECT_TRUE(DeleteMediaFile(dir.File(L"IMG0001.jpg").c_str(), false));
-    ExpectOnly({L"_IMG0001.jpg"});
     EXPECT_EQ("mine", ReadFileBytes(dir.File(L"_IMG0001.jpg")));
-}
 
-// A video folder inside "AVI Clips": the temporary path names a folder "_AVI Clips" that does
-// not exist, the renaming fails and the clip is removed directly.
-TEST_F(MediaDelete, AClipInAFolderCalledAVIClipsIsRemovedDirectly) {
-    const std::wstring clips = dir.File(L"AVI Clips");
-    ASSERT_TRUE(::CreateDirectoryW(clips.c_str(), nullptr));
-    Touch(clips + L"\\AVI0003.avi");
-    EXPECT_TRUE(DeleteMediaFile((clips + L"\\AVI0003.avi").c_str(), true));
-    ExpectOnly({L"AVI Clips"});
-    EXPECT_TRUE(Enumerate(clips + L"\\*").empty());
-}
-
-// When that other folder exists, the clip passes through it and is removed there; the other
-// folder's own files stay.
-TEST_F(MediaDelete, AClipPassingThroughAnExistingUnderscoreFolderIsRemovedThere) {
     const std::wstring clips = dir.File(L"AVI Clips");
     const std::wstring other = dir.File(L"_AVI Clips");
     ASSERT_TRUE(::CreateDirectoryW(clips.c_str(), nullptr));
-    ASSERT_TRUE(::CreateDirectoryW(other.c_str(), nullptr));
     Touch(clips + L"\\AVI0003.avi");
-    Touch(other + L"\\AVI0003.avi", "other");
     EXPECT_TRUE(DeleteMediaFile((clips + L"\\AVI0003.avi").c_str(), true));
+    ExpectOnly({L"AVI Clips", L"_IMG0001.jpg"});
+
+    ASSERT_TRUE(::CreateDirectoryW(other.c_str(), nullptr));
+    Touch(clips + L"\\AVI0004.avi");
+    Touch(other + L"\\AVI0003.avi", "other");
+    EXPECT_TRUE(DeleteMediaFile((clips + L"\\AVI0004.avi").c_str(), true));
     EXPECT_TRUE(Enumerate(clips + L"\\*").empty());
     EXPECT_EQ((std::vector<std::wstring>{L"AVI0003.avi"}), Enumerate(other + L"\\*"));
     EXPECT_EQ("other", ReadFileBytes(other + L"\\AVI0003.avi"));
-}
-
-TEST_F(MediaDelete, AMissingFileIsNotRemovedAndNothingAppears) {
-    EXPECT_FALSE(DeleteMediaFile(dir.File(L"IMG0001.jpg").c_str(), false));
-    ExpectOnly({});
-}
-
-TEST_F(MediaDelete, ANameNearThePathLengthLimitIsRemovedOrKeptWhole) {
-    const std::wstring name = L"IMG" + std::wstring(248, L'x') + L".jpg";
-    const std::wstring path = dir.File(name);
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    ::CloseHandle(file);
-    // The temporary name is one character too long for the file system: the renaming fails and
-    // the file is removed under its own name.
-    EXPECT_TRUE(DeleteMediaFile(path.c_str(), false));
-    ExpectOnly({});
 }

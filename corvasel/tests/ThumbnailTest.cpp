@@ -100,30 +100,29 @@ protected:
     TempDir dir{L"thumbs"};
 };
 
-TEST_F(PictureThumbnails, A640x480PictureFillsTheThumbnail) {
-    const BitmapPixels p = ThumbOf(640, 480);
-    ASSERT_EQ(80, p.width);
-    ASSERT_EQ(60, p.height);
-    EXPECT_EQ(80 * 60, CountNear(p, kRed, 12));
+// 640x480 fills 80x60; 1280x720 is 80x45 at (0, 7) between white bands; 600x800 is 45x60 at
+// (17, 0) between white columns.
+TEST_F(PictureThumbnails, APictureFitsAndIsCentredOnWhite) {
+    const BitmapPixels vga = ThumbOf(640, 480);
+    ASSERT_EQ(80, vga.width);
+    ASSERT_EQ(60, vga.height);
+    EXPECT_EQ(80 * 60, CountNear(vga, kRed, 12));
+
+    const BitmapPixels wide = ThumbOf(1280, 720);
+    ASSERT_EQ(80, wide.width);
+    EXPECT_EQ(1, Rows(wide, 0, 7, kWhite, 0));      // rows 0 to 6
+    EXPECT_EQ(1, Rows(wide, 8, 51, kRed, 12));      // the picture, 45 rows from row 7
+    EXPECT_EQ(1, Rows(wide, 53, 60, kWhite, 0));    // below it
+
+    const BitmapPixels tall = ThumbOf(600, 800);
+    ASSERT_EQ(80, tall.width);
+    EXPECT_EQ(17 * 60, CountNear(Crop(tall, 0, 0, 17, 60), kWhite, 0));
+    EXPECT_EQ(43 * 60, CountNear(Crop(tall, 18, 0, 43, 60), kRed, 12));   // 45 columns from column 17
+    EXPECT_EQ(17 * 60, CountNear(Crop(tall, 63, 0, 17, 60), kWhite, 0));
 }
 
-TEST_F(PictureThumbnails, A1280x720PictureLiesBetweenWhiteBands) {
-    const BitmapPixels p = ThumbOf(1280, 720);
-    ASSERT_EQ(80, p.width);
-    EXPECT_EQ(1, Rows(p, 0, 7, kWhite, 0));      // rows 0 to 6
-    EXPECT_EQ(1, Rows(p, 8, 51, kRed, 12));      // the picture, 45 rows from row 7
-    EXPECT_EQ(1, Rows(p, 53, 60, kWhite, 0));    // below it
-}
-
-TEST_F(PictureThumbnails, A600x800PictureLiesBetweenWhiteColumns) {
-    const BitmapPixels p = ThumbOf(600, 800);
-    ASSERT_EQ(80, p.width);
-    EXPECT_EQ(17 * 60, CountNear(Crop(p, 0, 0, 17, 60), kWhite, 0));
-    EXPECT_EQ(43 * 60, CountNear(Crop(p, 18, 0, 43, 60), kRed, 12));   // 45 columns from column 17
-    EXPECT_EQ(17 * 60, CountNear(Crop(p, 63, 0, 17, 60), kWhite, 0));
-}
-
-TEST_F(PictureThumbnails, WhatCannotBeReadGivesNoThumbnail) {
+// What cannot be read gives none (the worker puts the white thumbnail in its place).
+TEST_F(PictureThumbnails, WhatCannotBeReadGivesNoThumbnailAndTheWhiteOneIsAllWhite) {
     ASSERT_TRUE(WriteRandomFile(dir.File(L"random.jpg"), 5000, 7));
     ASSERT_TRUE(WriteFileBytes(dir.File(L"empty.jpg"), ""));
     for (const wchar_t* name : {L"random.jpg", L"empty.jpg", L"missing.jpg"}) {
@@ -134,10 +133,10 @@ TEST_F(PictureThumbnails, WhatCannotBeReadGivesNoThumbnail) {
     ASSERT_TRUE(WriteSolidJpeg(dir.File(L"cut.jpg"), 640, 480, kRed));
     ASSERT_TRUE(TruncateFile(dir.File(L"cut.jpg"), 600));
     Bitmap cut(MakePictureThumbnail(dir.File(L"cut.jpg").c_str()));
-    if (cut.Get()) EXPECT_EQ(80, Pixels(cut.Get()).width);
-}
+    if (cut.Get()) {
+        EXPECT_EQ(80, Pixels(cut.Get()).width);
+    }
 
-TEST(WhiteThumbnail, Is80x60AllWhite) {
     Bitmap white(MakeWhiteThumbnail());
     const BitmapPixels p = Pixels(white.Get());
     ASSERT_EQ(80, p.width);
@@ -162,7 +161,9 @@ protected:
     TempDir dir{L"clips"};
 };
 
-TEST_F(ClipThumbnails, AClipOfTwoSecondsOrMoreShowsItsFrameAtTwoAndAHalfWithTheBadge) {
+// A clip of 2 seconds or more shows its frame at 2.5 s, one of 1.9 s its first frame, each with
+// the badge; the detector walks the chunks, not the index, so a broken index changes nothing.
+TEST_F(ClipThumbnails, AClipShowsItsFrameAtTwoAndAHalfOrItsFirstWithTheBadge) {
     ClipSpec spec;
     spec.frames = 30;   // 3 s
     ASSERT_TRUE(WritePatternClip(dir.File(L"AVI0001.avi"), spec));
@@ -180,24 +181,16 @@ TEST_F(ClipThumbnails, AClipOfTwoSecondsOrMoreShowsItsFrameAtTwoAndAHalfWithTheB
         for (int x = 0; x < 16; ++x)
             if (p.At(60 + x, 40 + y) != badge.At(x, y)) ++differing;
     EXPECT_EQ(0, differing);
-}
 
-TEST_F(ClipThumbnails, AClipShorterThanTwoSecondsShowsItsFirstFrame) {
-    ClipSpec spec;
-    spec.frames = 19;   // 1.9 s
-    spec.firstNumber = 500;
-    ASSERT_TRUE(WritePatternClip(dir.File(L"AVI0002.avi"), spec));
-    uint32_t number = 0;
+    ClipSpec shortClip;
+    shortClip.frames = 19;   // 1.9 s
+    shortClip.firstNumber = 500;
+    ASSERT_TRUE(WritePatternClip(dir.File(L"AVI0002.avi"), shortClip));
     ASSERT_TRUE(ThumbnailFrameNumber(ThumbOf(dir.File(L"AVI0002.avi")), &number));
     EXPECT_EQ(500u, number);
-}
 
-// The detector walks the chunks, not the index: a broken index still gives the frame.
-TEST_F(ClipThumbnails, AClipWithABrokenIndexStillShowsItsFrame) {
-    ClipSpec spec;
     ASSERT_TRUE(WritePatternClip(dir.File(L"AVI0003.avi"), spec));
     ASSERT_TRUE(BreakAviIndex(dir.File(L"AVI0003.avi")));
-    uint32_t number = 0;
     ASSERT_TRUE(ThumbnailFrameNumber(ThumbOf(dir.File(L"AVI0003.avi")), &number));
     EXPECT_EQ(FrameNumberAt(spec, 2.5), number);
 }
@@ -308,7 +301,7 @@ TEST_F(StripFill, AThumbnailThatFailsOrThrowsIsWhiteAndTheNextItemStandsForTheNe
     EXPECT_EQ(80 * 60, Image(3).Count(RGB(0, 200, 0)));
 }
 
-TEST_F(StripFill, ARefillStartsFromNothingAndNoNamesLeaveAnEmptyStrip) {
+TEST_F(StripFill, ARefillStartsFromNothingStopsWhenAskedAndNoNamesLeaveAnEmptyStrip) {
     auto green = [](const CString&, bool) { return Solid(RGB(0, 200, 0)); };
     FillThumbnailStrip(list, images, {L"IMG0001.jpg", L"IMG0002.jpg", L"IMG0003.jpg"}, L"P:\\", L"V:\\", stop, green);
     LVITEMW selected = {};
@@ -321,14 +314,13 @@ TEST_F(StripFill, ARefillStartsFromNothingAndNoNamesLeaveAnEmptyStrip) {
     EXPECT_EQ(0, FillThumbnailStrip(list, images, {}, L"P:\\", L"V:\\", stop, green));
     EXPECT_EQ(0, Items());
     EXPECT_EQ(0, ImageList_GetImageCount(images));
-}
 
-TEST_F(StripFill, StopsAfterTheCurrentNameOnceAsked) {
-    const std::vector<CString> names = {L"IMG0001.jpg", L"IMG0002.jpg", L"IMG0003.jpg", L"IMG0004.jpg"};
-    const int n = FillThumbnailStrip(list, images, names, L"P:\\", L"V:\\", stop, [&](const CString& path, bool) {
-        if (path.Find(L"0002") >= 0) stop = true;
-        return Solid(RGB(0, 200, 0));
-    });
+    // Asked to stop (the window goes): no name after the current one.
+    const int n = FillThumbnailStrip(list, images, {L"IMG0001.jpg", L"IMG0002.jpg", L"IMG0003.jpg", L"IMG0004.jpg"},
+                                     L"P:\\", L"V:\\", stop, [&](const CString& path, bool) {
+                                         if (path.Find(L"0002") >= 0) stop = true;
+                                         return Solid(RGB(0, 200, 0));
+                                     });
     EXPECT_EQ(2, n);
     EXPECT_EQ(2, Items());
 }
@@ -392,13 +384,8 @@ TEST_F(Worker, AClipWhoseFrameGrabThrowsStillLetsGoOfTheLockAndClearsTheFlag) {
     EXPECT_EQ(2, filled);
     ASSERT_EQ(2, Items());
     EXPECT_EQ(80 * 60, Image(0).Count(kWhite));
-}
 
-TEST_F(Worker, AnExceptionAfterTheFillStillLetsGoOfTheLockAndClearsTheFlag) {
-    const std::vector<CString> names = {L"IMG0001.jpg"};
-    ThumbnailJob job = {};
-    job.pNames = &names;
-    job.maker = [](const CString&, bool) { return Solid(RGB(0, 200, 0)); };
+    // An exception after the fill (where the application selects an item) too.
     job.afterFill = [](HWND, int) { throw std::runtime_error("after the fill"); };
     Run(job);
     EXPECT_FALSE(updating);
@@ -461,6 +448,12 @@ TEST_F(AviFrameGrab, WritesFrame30AsABitmapFile) {
                                                   static_cast<size_t>((ih.biWidth * 3 + 3) & ~3), ih.biHeight > 0,
                                                   &number));
     EXPECT_EQ(spec.firstNumber + 30, number);
+
+    // A broken index: frame 30 or nothing, never a crash.
+    ::DeleteFileW(dir.File(L"thumb.db").c_str());
+    ASSERT_TRUE(BreakAviIndex(dir.File(L"AVI0001.avi")));
+    const int written = GrabAviFrameTo(dir.File(L"AVI0001.avi").c_str(), Folder().c_str());
+    EXPECT_EQ(written == 1, FileExists(dir.File(L"thumb.db")));
 }
 
 TEST_F(AviFrameGrab, AClipWithoutFrame30OrNoClipWritesNothing) {
@@ -473,15 +466,6 @@ TEST_F(AviFrameGrab, AClipWithoutFrame30OrNoClipWritesNothing) {
         EXPECT_EQ(0, GrabAviFrameTo(dir.File(name).c_str(), Folder().c_str())) << Narrow(name);
         EXPECT_FALSE(FileExists(dir.File(L"thumb.db"))) << Narrow(name);
     }
-}
-
-TEST_F(AviFrameGrab, ABrokenIndexGivesFrame30OrNothingButNeverACrash) {
-    ClipSpec spec;
-    spec.frames = 40;
-    ASSERT_TRUE(WritePatternClip(dir.File(L"AVI0001.avi"), spec));
-    ASSERT_TRUE(BreakAviIndex(dir.File(L"AVI0001.avi")));
-    const int written = GrabAviFrameTo(dir.File(L"AVI0001.avi").c_str(), Folder().c_str());
-    EXPECT_EQ(written == 1, FileExists(dir.File(L"thumb.db")));
 }
 
 TEST_F(AviFrameGrab, SaveThumbDbWritesTheHeaderAndThePixelsBehindIt) {
