@@ -11,6 +11,7 @@
 #include "AppTestSupport.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
+#include "MediaActions.h"
 #include "StripView.h"
 
 using namespace apptest;
@@ -29,17 +30,6 @@ const char kWorkerIn[] = "CCorvaselDlg::ThreadDrawThumbnails[IN]";
 const char kWorkerEnd[] = "CCorvaselDlg::ThreadDrawThumbnails[O";   // [OUT] n, or [Out] no images
 const char kRefresh[] = "CCorvaselDlg::OnBnClickedDirectory[IN] g_bUpdating=";
 
-// Waits for the end of a worker that starts at or after line `from`, then for the window to
-// have handled what followed (the strip's repaint).
-bool WaitForFill(AppProcess& app, int from) {
-    return app.Log().WaitFor(kWorkerEnd, kAppWaitMs, from) && app.WaitForIdle();
-}
-
-bool SnapshotStored(AppProcess& app) {
-    const int from = app.Log().LineCount();
-    return app.Click(kSnap) && app.Log().WaitFor("CSampleGrabberCB::CopyBitmap[OUT]", kAppWaitMs, from);
-}
-
 int CountRed(const BitmapPixels& p) {
     return p.Count(kRed, 16);
 }
@@ -54,13 +44,13 @@ TEST(MediaLibrary, EmptyFoldersGiveAnEmptyStripAndTheFirstPictureAndClipAreNumbe
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
     StripView strip(*app);
-    ASSERT_TRUE(app->WaitForIdle());
+    ASSERT_TRUE(WaitForLivePreview(*app));
     EXPECT_EQ(0, strip.Count());
     EXPECT_FALSE(app->Info(kDelete).Enabled());
     EXPECT_EQ(1, log.Count(std::string(kRefresh) + "0"));
 
     int from = log.LineCount();
-    ASSERT_TRUE(SnapshotStored(*app));
+    ASSERT_TRUE(SnapshotStored(*app)) << log.Text();
     EXPECT_TRUE(FileExists(media.Picture(L"IMG0000.jpg")));
     ASSERT_TRUE(WaitForFill(*app, from));
     // The start ran no worker: the snapshot's refresh ran the first one.
@@ -70,10 +60,8 @@ TEST(MediaLibrary, EmptyFoldersGiveAnEmptyStripAndTheFirstPictureAndClipAreNumbe
     EXPECT_TRUE(strip.Selected(0)) << "the newest item is selected after a snapshot";
     EXPECT_TRUE(app->Info(kDelete).Enabled());
 
-    from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    ASSERT_TRUE(log.WaitFor("Record Starts", kAppWaitMs, from));
-    EXPECT_TRUE(WaitUntil([&] { return FileExists(media.Video(L"AVI0000.avi")); }));
+    ASSERT_TRUE(RecordingStarted(*app)) << log.Text();
+    EXPECT_TRUE(FileExists(media.Video(L"AVI0000.avi")));
     // A refresh during the recording: the clip being written is found but not listed.
     from = log.LineCount();
     ASSERT_TRUE(app->Post(kShellChangeAvi));
@@ -83,9 +71,7 @@ TEST(MediaLibrary, EmptyFoldersGiveAnEmptyStripAndTheFirstPictureAndClipAreNumbe
     EXPECT_EQ(1, strip.Count());
     EXPECT_EQ(0, strip.SelectedCount());
 
-    from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from));
+    ASSERT_TRUE(RecordingStopped(*app)) << log.Text();
     EXPECT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
 }
@@ -111,6 +97,7 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     const AppLog log = app->Log();
     StripView strip(*app);
     ASSERT_TRUE(WaitForFill(*app, 0));
+    ASSERT_TRUE(WaitForLivePreview(*app));
 
     // Clips first: item 0 is the clip (its frame at 2.5 s), then the two pictures.
     EXPECT_EQ(3, strip.Count());
@@ -123,7 +110,7 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     EXPECT_EQ(80 * 60, CountRed(strip.Thumbnail(2)));
 
     int from = log.LineCount();
-    ASSERT_TRUE(SnapshotStored(*app));
+    ASSERT_TRUE(SnapshotStored(*app)) << log.Text();
     EXPECT_TRUE(FileExists(media.Picture(L"IMG0004.jpg")));
     EXPECT_FALSE(FileExists(media.Picture(L"IMG0011.jpg")));
     ASSERT_TRUE(WaitForFill(*app, from));
@@ -141,17 +128,15 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
 
     // The later scans changed no number: the next picture is IMG0005.jpg, not IMG0051.jpg.
     from = log.LineCount();
-    ASSERT_TRUE(SnapshotStored(*app));
+    ASSERT_TRUE(SnapshotStored(*app)) << log.Text();
     EXPECT_TRUE(FileExists(media.Picture(L"IMG0005.jpg")));
     EXPECT_FALSE(FileExists(media.Picture(L"IMG0051.jpg")));
     ASSERT_TRUE(WaitForFill(*app, from));
 
     // The clip after AVI0002.avi is AVI0003.avi; a refresh while it is recorded lists the clip
     // before it and selects that one.
-    from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    ASSERT_TRUE(log.WaitFor("Record Starts", kAppWaitMs, from));
-    EXPECT_TRUE(WaitUntil([&] { return FileExists(media.Video(L"AVI0003.avi")); }));
+    ASSERT_TRUE(RecordingStarted(*app)) << log.Text();
+    EXPECT_TRUE(FileExists(media.Video(L"AVI0003.avi")));
     from = log.LineCount();
     ASSERT_TRUE(app->Post(kShellChangeAvi));
     ASSERT_TRUE(WaitForFill(*app, from));
@@ -159,9 +144,7 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     EXPECT_EQ(6, strip.Count());
     EXPECT_EQ(1, strip.SelectedCount());
     EXPECT_TRUE(strip.Selected(0));
-    from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from));
+    ASSERT_TRUE(RecordingStopped(*app)) << log.Text();
     EXPECT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
 }
@@ -186,6 +169,7 @@ protected:
         app = StartApp(folder);
         ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
         ASSERT_TRUE(WaitForFill(*app, 0));
+        ASSERT_TRUE(WaitForLivePreview(*app));
     }
 
     // Starts a worker through a refresh; the index of its first line, -1 when none came.

@@ -12,6 +12,7 @@
 #include "AppTestSupport.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
+#include "MediaActions.h"
 #include "StripView.h"
 #include "TempDir.h"
 #include "VideoFolderRedirect.h"
@@ -25,10 +26,6 @@ const int kPreview = 1003;
 const int kResolution = 1028;
 const int kResolutionMenu = 1027;
 const COLORREF kRed = RGB(220, 20, 30);
-
-bool WaitForFill(AppProcess& app, int from) {
-    return app.Log().WaitFor("CCorvaselDlg::ThreadDrawThumbnails[O", kAppWaitMs, from) && app.WaitForIdle();
-}
 
 std::vector<std::wstring> Sorted(std::vector<std::wstring> v) {
     for (std::wstring& s : v) std::transform(s.begin(), s.end(), s.begin(), ::towlower);
@@ -75,6 +72,7 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
     const AppLog log = app->Log();
     StripView strip(*app);
     ASSERT_TRUE(WaitForFill(*app, 0));
+    ASSERT_TRUE(WaitForLivePreview(*app));
     ASSERT_EQ(6, strip.Count());   // AVI0001, AVI0002, IMG0001 to IMG0004
     shelltest::OpenHandlerLog opened;
 
@@ -163,6 +161,7 @@ TEST(OpenDelete, DeleteDoesNothingWhileThePreviewIsEnlarged) {
     const AppLog log = app->Log();
     StripView strip(*app);
     ASSERT_TRUE(WaitForFill(*app, 0));
+    ASSERT_TRUE(WaitForLivePreview(*app));
     ASSERT_TRUE(strip.Click(0));
     ASSERT_TRUE(WaitUntil([&] { return strip.Selected(0); }));
 
@@ -172,7 +171,7 @@ TEST(OpenDelete, DeleteDoesNothingWhileThePreviewIsEnlarged) {
     ASSERT_TRUE(WaitUntil([&] { return app->Info(kResolutionMenu).Visible(); }));
     ASSERT_TRUE(app->ClickAt(app->Control(kResolutionMenu), POINT{45, 50}));
     ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from));
-    ASSERT_TRUE(app->WaitForIdle());
+    ASSERT_TRUE(WaitForLivePreview(*app));
     ASSERT_TRUE(app->DoubleClick(kPreview));
     ASSERT_TRUE(WaitUntil([&] { return app->Info(app->MainWindow()).Width() == 1134; }));
 

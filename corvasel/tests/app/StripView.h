@@ -47,12 +47,4 @@ private:
     POINT m_origin = {-1, -1};   // the first thumbnail's top-left in the strip's client area
 };
 
-// The application's trace lines from one that contains `after` (its first from `from` on)
-// up to, not including, the first later one that contains `until` (to the end when none).
-std::vector<std::string> LinesBetween(const AppLog& log, const std::string& after, const std::string& until,
-                                      int from = 0);
-// Index of the first line from `from` on that contains the needle; -1 when none.
-int FindLine(const std::vector<std::string>& lines, const std::string& needle, int from = 0);
-int CountLines(const std::vector<std::string>& lines, const std::string& needle, int from = 0, int to = -1);
-
 }  // namespace apptest

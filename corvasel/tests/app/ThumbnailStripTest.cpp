@@ -11,6 +11,7 @@
 #include "AppTestSupport.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
+#include "MediaActions.h"
 #include "StripView.h"
 
 using namespace apptest;
@@ -18,17 +19,11 @@ using namespace testmedia;
 
 namespace {
 
-const int kSnap = 1002;
-const int kRecord = 1023;
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(220, 20, 30);
 const COLORREF kGreen = RGB(20, 200, 40);
 const COLORREF kBlue = RGB(30, 40, 210);
 const int kTolerance = 16;
-
-bool WaitForFill(AppProcess& app, int from) {
-    return app.Log().WaitFor("CCorvaselDlg::ThreadDrawThumbnails[O", kAppWaitMs, from) && app.WaitForIdle();
-}
 
 int Near(const BitmapPixels& p, int x, int y, int w, int h, COLORREF c, int tolerance = kTolerance) {
     return Crop(p, x, y, w, h).Count(c, tolerance);
@@ -93,6 +88,7 @@ TEST(ThumbnailStrip, PicturesFitOnWhiteClipsShowTheirFrameWithTheBadgeAndWhatCan
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     StripView strip(*app);
     ASSERT_TRUE(WaitForFill(*app, 0));
+    ASSERT_TRUE(WaitForLivePreview(*app));
     ASSERT_EQ(8, strip.Count());
     const BitmapPixels badge = Badge(folder.Path() + L"corvasel.exe");
     ASSERT_EQ(16, badge.width);
@@ -182,18 +178,15 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     EXPECT_TRUE(longOne.Count(kGreen, kTolerance) == 80 * 60 || longOne.Count(kWhite) == 80 * 60);
 
     // The numbers come from the last matching names: IMG12345.jpg and AVI_abc.avi.
+    ASSERT_TRUE(WaitForLivePreview(*app));
     int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kSnap));
-    ASSERT_TRUE(log.WaitFor("CSampleGrabberCB::CopyBitmap[OUT]", kAppWaitMs, from));
+    ASSERT_TRUE(SnapshotStored(*app)) << log.Text();
     EXPECT_TRUE(FileExists(media.Picture(L"IMG2346.jpg")));
     ASSERT_TRUE(WaitForFill(*app, from));
+    ASSERT_TRUE(RecordingStarted(*app)) << log.Text();
+    EXPECT_TRUE(FileExists(media.Video(L"AVI0001.avi")));
     from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    ASSERT_TRUE(log.WaitFor("Record Starts", kAppWaitMs, from));
-    EXPECT_TRUE(WaitUntil([&] { return FileExists(media.Video(L"AVI0001.avi")); }));
-    from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from));
+    ASSERT_TRUE(RecordingStopped(*app)) << log.Text();
     ASSERT_TRUE(WaitForFill(*app, from));
     ASSERT_EQ(9, strip.Count());
 

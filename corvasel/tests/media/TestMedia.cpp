@@ -194,6 +194,18 @@ bool ThumbnailFrameNumber(const BitmapPixels& thumb, uint32_t* number) {
     return testbed::FramePattern::DecodeBgr24(bgr.data(), w, h, static_cast<size_t>(w) * 3, false, number);
 }
 
+bool PictureFrameNumber(const BitmapPixels& picture, uint32_t* number) {
+    if (picture.width < 32 || picture.height < 8) return false;
+    std::vector<uint8_t> bgr(static_cast<size_t>(picture.width) * picture.height * 3);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        bgr[i * 3] = GetBValue(picture.pixels[i]);
+        bgr[i * 3 + 1] = GetGValue(picture.pixels[i]);
+        bgr[i * 3 + 2] = GetRValue(picture.pixels[i]);
+    }
+    return testbed::FramePattern::DecodeBgr24(bgr.data(), picture.width, picture.height,
+                                              static_cast<size_t>(picture.width) * 3, false, number);
+}
+
 BitmapPixels Crop(const BitmapPixels& from, int x, int y, int w, int h) {
     BitmapPixels out;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > from.width || y + h > from.height) return out;

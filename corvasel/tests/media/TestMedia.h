@@ -55,6 +55,9 @@ bool WriteRandomFile(const std::wstring& path, size_t bytes, uint32_t seed);
 // as it was shrunk); false when none can be read.
 bool ThumbnailFrameNumber(const testing_support::BitmapPixels& thumb, uint32_t* number);
 
+// The frame number of a test-camera frame shown at any size (the preview, for example).
+bool PictureFrameNumber(const testing_support::BitmapPixels& picture, uint32_t* number);
+
 // Pixels of a rectangle of a picture.
 testing_support::BitmapPixels Crop(const testing_support::BitmapPixels& from, int x, int y, int w, int h);
 // How many pixels of the picture are within `tolerance` of the colour, in each channel.
