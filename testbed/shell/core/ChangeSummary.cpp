@@ -22,27 +22,28 @@ LONG EventOf(const PathChange& change) {
 
 }  // namespace
 
-std::vector<ShellNotification> SummarizeChanges(
+std::vector<FolderChanges> LeaveOut(
     const std::vector<FolderChanges>& folders,
-    const std::function<bool(const std::wstring& fullPath, const PathChange& change)>& madeHere) {
+    const std::function<bool(const std::wstring& fullPath, const PathChange& change)>& made) {
+    std::vector<FolderChanges> kept;
+    for (const FolderChanges& folder : folders) {
+        FolderChanges left = {folder.folder, folder.overflow, {}};
+        for (const PathChange& change : folder.changes)
+            if (!made(JoinPath(folder.folder, change.relativePath), change)) left.changes.push_back(change);
+        if (left.overflow || !left.changes.empty()) kept.push_back(std::move(left));
+    }
+    return kept;
+}
+
+std::vector<ShellNotification> SummarizeChanges(const std::vector<FolderChanges>& folders) {
     std::vector<ShellNotification> notifications;
     for (const FolderChanges& folder : folders) {
-        if (folder.overflow) {
-            // Which paths changed, and who changed them, is lost.
+        // With lost events, which paths changed is not known.
+        if (folder.overflow || folder.changes.size() > 1)
             notifications.push_back(ShellNotification{SHCNE_UPDATEDIR, folder.folder});
-            continue;
-        }
-        const PathChange* single = nullptr;
-        size_t count = 0;
-        for (const PathChange& change : folder.changes) {
-            if (madeHere(JoinPath(folder.folder, change.relativePath), change)) continue;
-            single = &change;
-            ++count;
-        }
-        if (count == 1)
-            notifications.push_back(ShellNotification{EventOf(*single), JoinPath(folder.folder, single->relativePath)});
-        else if (count > 1)
-            notifications.push_back(ShellNotification{SHCNE_UPDATEDIR, folder.folder});
+        else if (folder.changes.size() == 1)
+            notifications.push_back(
+                ShellNotification{EventOf(folder.changes[0]), JoinPath(folder.folder, folder.changes[0].relativePath)});
     }
     return notifications;
 }

@@ -2,8 +2,8 @@
 // per watched folder one notification, as the shell combines a folder's many events into one
 // SHCNE_UPDATEDIR. A single changed path gives its own event (SHCNE_CREATE, SHCNE_MKDIR,
 // SHCNE_DELETE, SHCNE_UPDATEITEM, SHCNE_UPDATEDIR for a folder); several, or lost events, give
-// SHCNE_UPDATEDIR of the watched folder. Changes the process made itself are left out first.
-// Any thread.
+// SHCNE_UPDATEDIR of the watched folder. The changes a process made itself are taken out
+// before (LeaveOut). Any thread.
 #pragma once
 #include <windows.h>
 
@@ -20,9 +20,12 @@ struct ShellNotification {
     std::wstring path;  // for SHCNF_PATHW
 };
 
-// madeHere(fullPath, change): whether this process made that change itself.
-std::vector<ShellNotification> SummarizeChanges(
+// The changes without those for which made(fullPath, change) is true; folders left with no
+// change (and no lost events) are dropped.
+std::vector<FolderChanges> LeaveOut(
     const std::vector<FolderChanges>& folders,
-    const std::function<bool(const std::wstring& fullPath, const PathChange& change)>& madeHere);
+    const std::function<bool(const std::wstring& fullPath, const PathChange& change)>& made);
+
+std::vector<ShellNotification> SummarizeChanges(const std::vector<FolderChanges>& folders);
 
 }  // namespace shellnotify

@@ -1,72 +1,84 @@
 #include "OwnChangeLog.h"
 
+#include <cstring>
+
 namespace shellnotify {
 
 namespace {
 
-// GetTickCount64 steps in coarse units on some systems; a change is never seen before the
-// handle that made it was opened, but the two ticks may land in one step.
-const uint64_t kTickSlackMs = 100;
+// The lock is held for microseconds; a thread that waits longer finds it held by a thread
+// that died with it (the process is ending): it gives up rather than hang the process's exit.
+const int kLockAttempts = 200;
 
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(SRWLOCK* lock) : m_lock(lock) { ::AcquireSRWLockExclusive(m_lock); }
-    ~ExclusiveLock() { ::ReleaseSRWLockExclusive(m_lock); }
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-
-private:
-    SRWLOCK* m_lock;
-};
-
-class SharedLock {
-public:
-    explicit SharedLock(SRWLOCK* lock) : m_lock(lock) { ::AcquireSRWLockShared(m_lock); }
-    ~SharedLock() { ::ReleaseSRWLockShared(m_lock); }
-    SharedLock(const SharedLock&) = delete;
-    SharedLock& operator=(const SharedLock&) = delete;
-
-private:
-    SRWLOCK* m_lock;
-};
+uint64_t HandleValue(HANDLE handle) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle)); }
 
 }  // namespace
 
-OwnChangeLog::OwnChangeLog() : m_open(), m_closed() {}
+// The exclusive lock, with the table's sequence odd while it is held.
+class OwnChangeLog::Writing {
+public:
+    explicit Writing(OwnChangeLog* log) : m_log(log) {
+        for (int attempt = 0; attempt < kLockAttempts && !m_held; ++attempt) {
+            m_held = ::TryAcquireSRWLockExclusive(&m_log->m_lock) != FALSE;
+            if (!m_held) ::SwitchToThread();
+        }
+        if (m_held) Bump();
+    }
+    ~Writing() {
+        if (!m_held) return;
+        m_log->m_openHint.store(m_log->m_table.openCount, std::memory_order_release);
+        Bump();
+        ::ReleaseSRWLockExclusive(&m_log->m_lock);
+    }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    void Bump() {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        ++m_log->m_table.sequence;
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+
+    OwnChangeLog* m_log;
+    bool m_held = false;
+};
+
+OwnChangeLog::OwnChangeLog() { std::memset(&m_table, 0, sizeof(m_table)); }
 
 void OwnChangeLog::AddClosed(uint64_t key, uint64_t openTick, uint64_t closeTick) {
-    m_closed[m_closedNext] = ClosedEntry{key, openTick, closeTick};
-    m_closedNext = (m_closedNext + 1) % kClosedEntries;
-    if (m_closedUsed < kClosedEntries) ++m_closedUsed;
+    m_table.closed[m_table.closedNext] = OwnChangeTable::ClosedEntry{key, openTick, closeTick};
+    m_table.closedNext = (m_table.closedNext + 1) % OwnChangeTable::kClosedEntries;
+    if (m_table.closedUsed < OwnChangeTable::kClosedEntries) ++m_table.closedUsed;
 }
 
-void OwnChangeLog::CloseAt(size_t index, uint64_t tick) {
-    const size_t count = m_openCount.load(std::memory_order_relaxed);
-    AddClosed(m_open[index].key, m_open[index].openTick, tick);
-    for (size_t i = index + 1; i < count; ++i) m_open[i - 1] = m_open[i];
-    m_openCount.store(count - 1, std::memory_order_release);
+void OwnChangeLog::CloseAt(uint32_t index, uint64_t tick) {
+    AddClosed(m_table.open[index].key, m_table.open[index].openTick, tick);
+    for (uint32_t i = index + 1; i < m_table.openCount; ++i) m_table.open[i - 1] = m_table.open[i];
+    --m_table.openCount;
 }
 
 void OwnChangeLog::RecordOpen(HANDLE handle, uint64_t key, uint64_t tick) {
-    ExclusiveLock lock(&m_lock);
+    Writing writing(this);
+    if (!writing.Held()) return;
     // The same handle value again means its earlier use was closed where no hook saw it.
-    for (size_t i = 0; i < m_openCount.load(std::memory_order_relaxed); ++i) {
-        if (m_open[i].handle == handle) {
+    for (uint32_t i = 0; i < m_table.openCount; ++i) {
+        if (m_table.open[i].handle == HandleValue(handle)) {
             CloseAt(i, tick);
             break;
         }
     }
-    if (m_openCount.load(std::memory_order_relaxed) == kOpenEntries) CloseAt(0, tick);  // oldest: counted closed now
-    const size_t count = m_openCount.load(std::memory_order_relaxed);
-    m_open[count] = OpenEntry{handle, key, tick};
-    m_openCount.store(count + 1, std::memory_order_release);
+    if (m_table.openCount == OwnChangeTable::kOpenEntries) CloseAt(0, tick);  // oldest: counted closed now
+    m_table.open[m_table.openCount++] = OwnChangeTable::OpenEntry{HandleValue(handle), key, tick};
 }
 
 void OwnChangeLog::RecordClose(HANDLE handle, uint64_t tick) {
-    if (m_openCount.load(std::memory_order_acquire) == 0) return;
-    ExclusiveLock lock(&m_lock);
-    for (size_t i = 0; i < m_openCount.load(std::memory_order_relaxed); ++i) {
-        if (m_open[i].handle == handle) {
+    if (m_openHint.load(std::memory_order_acquire) == 0) return;  // checked again under the lock
+    Writing writing(this);
+    if (!writing.Held()) return;
+    for (uint32_t i = 0; i < m_table.openCount; ++i) {
+        if (m_table.open[i].handle == HandleValue(handle)) {
             CloseAt(i, tick);
             return;
         }
@@ -74,21 +86,9 @@ void OwnChangeLog::RecordClose(HANDLE handle, uint64_t tick) {
 }
 
 void OwnChangeLog::RecordInstant(uint64_t key, uint64_t tick) {
-    ExclusiveLock lock(&m_lock);
+    Writing writing(this);
+    if (!writing.Held()) return;
     AddClosed(key, tick, tick);
-}
-
-bool OwnChangeLog::Matches(uint64_t key, uint64_t firstTick, uint64_t lastTick) const {
-    SharedLock lock(&m_lock);
-    for (size_t i = 0; i < m_openCount.load(std::memory_order_relaxed); ++i) {
-        if (m_open[i].key == key && m_open[i].openTick <= lastTick + kTickSlackMs) return true;
-    }
-    for (size_t i = 0; i < m_closedUsed; ++i) {
-        const ClosedEntry& entry = m_closed[i];
-        if (entry.key == key && entry.openTick <= lastTick + kTickSlackMs && entry.closeTick + kMarginMs >= firstTick)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace shellnotify

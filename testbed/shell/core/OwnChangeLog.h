@@ -1,26 +1,20 @@
-// OwnChangeLog: which files this process opened to change them (write, create, delete,
-// rename), and when, so that the process is not told about its own changes: on Windows a
-// window registered at shell level hears of a change only when a program announces it, and a
-// program that announces its own change is told once, by the shell. Keyed by PathKey.
-//
-// The file-function hooks record from any thread, also under the loader lock, so nothing here
-// allocates; TbShellDeliver asks from its own thread. A path is "own" for a change seen
-// between two ticks when the process held it open for changing in that span (or up to
-// kMarginMs before it, the time the service may take to see an event).
+// OwnChangeLog: keeps the process's OwnChangeTable (which files it opened to change them, and
+// when) for the file-function hooks of tbshellhook.dll. They record from any thread, also
+// under the loader lock, so nothing here allocates, and nothing waits for long: a thread killed
+// by the process's exit while it held the lock must not hang the exit (a record is then
+// dropped). The service reads the table from outside; see OwnChangeTable.
 #pragma once
 #include <windows.h>
 
 #include <atomic>
 #include <cstdint>
 
+#include "OwnChangeTable.h"
+
 namespace shellnotify {
 
 class OwnChangeLog {
 public:
-    static constexpr uint64_t kMarginMs = 2000;
-    static constexpr size_t kOpenEntries = 64;
-    static constexpr size_t kClosedEntries = 256;
-
     OwnChangeLog();
     OwnChangeLog(const OwnChangeLog&) = delete;
     OwnChangeLog& operator=(const OwnChangeLog&) = delete;
@@ -32,28 +26,17 @@ public:
     // A change that takes no handle of its own (the new name of a rename).
     void RecordInstant(uint64_t key, uint64_t tick);
 
-    bool Matches(uint64_t key, uint64_t firstTick, uint64_t lastTick) const;
+    // The table, for the service (its address) and for tests (copy it between records).
+    const OwnChangeTable* Table() const { return &m_table; }
 
 private:
-    struct OpenEntry {
-        HANDLE handle;
-        uint64_t key;
-        uint64_t openTick;
-    };
-    struct ClosedEntry {
-        uint64_t key;
-        uint64_t openTick;
-        uint64_t closeTick;
-    };
-    void CloseAt(size_t index, uint64_t tick);  // lock held
+    class Writing;
+    void CloseAt(uint32_t index, uint64_t tick);  // lock held
     void AddClosed(uint64_t key, uint64_t openTick, uint64_t closeTick);  // lock held
 
-    mutable SRWLOCK m_lock = SRWLOCK_INIT;
-    std::atomic<size_t> m_openCount{0};
-    OpenEntry m_open[kOpenEntries];
-    ClosedEntry m_closed[kClosedEntries];
-    size_t m_closedNext = 0;
-    size_t m_closedUsed = 0;
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::atomic<uint32_t> m_openHint{0};  // m_table.openCount, for RecordClose's quick way out
+    OwnChangeTable m_table;
 };
 
 }  // namespace shellnotify

@@ -1,10 +1,14 @@
 // tbshellhook.dll: the in-process part of the test bed's shell notifications. The service
-// (tbshellnotify.exe) loads it into the programs of the prefix that could register a window
-// for them. Loading installs the hooks that tell which files the process changes itself, and
-// starts the delivery thread, which only sleeps, ready for the service's APCs: TbShellDeliver
-// turns the changes other programs made in the watched folders into the process's own
-// SHChangeNotify calls, so that Wine's shell32 sends the registered windows of this process
-// their messages as Windows would. The thread ends with the process; nothing needs stopping.
+// (tbshellnotify.exe) has Windows load it into the programs of the prefix that could register
+// a window for them, through a WH_GETMESSAGE hook on their threads, so it is loaded by a thread
+// of the program itself, while that thread takes a message. Loading installs the hooks that
+// tell which files the process changes itself, and starts the delivery thread, which only
+// sleeps, ready for the service's APCs: TbShellDeliver turns the changes other programs made in
+// the watched folders into the process's own SHChangeNotify calls, so that Wine's shell32 sends
+// the registered windows of this process their messages as Windows would. The thread ends with
+// the process; nothing needs stopping. The service reads the process's own changes from the
+// table TbShellOwnChangeTable points at and leaves them out of what it hands over, so a burst
+// of the process's own changes runs nothing here.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -12,7 +16,6 @@
 
 #include <win/UniqueHandle.h>
 
-#include "ChangePath.h"
 #include "ChangeSummary.h"
 #include "DeliveryBlock.h"
 #include "KernelbaseHooks.h"
@@ -20,14 +23,19 @@
 
 using namespace shellnotify;
 
-// Read by the service (ReadProcessMemory) once the module is loaded.
-extern "C" {
-DWORD TbShellDeliveryThread = 0;
-}
-
 namespace {
 
 OwnChangeLog g_ownChanges;
+
+}  // namespace
+
+// Read by the service (ReadProcessMemory) once the module is loaded.
+extern "C" {
+DWORD TbShellDeliveryThread = 0;
+const OwnChangeTable* TbShellOwnChangeTable = g_ownChanges.Table();
+}
+
+namespace {
 
 typedef void(WINAPI* SHChangeNotifyFn)(LONG, UINT, LPCVOID, LPCVOID);
 
@@ -38,11 +46,7 @@ void Deliver(const void* block, size_t size) {
     HMODULE shell32 = ::GetModuleHandleW(L"shell32.dll");
     auto notify = shell32 ? reinterpret_cast<SHChangeNotifyFn>(::GetProcAddress(shell32, "SHChangeNotify")) : nullptr;
     if (!notify) return;
-    const std::vector<ShellNotification> notifications =
-        SummarizeChanges(folders, [](const std::wstring& path, const PathChange& change) {
-            return g_ownChanges.Matches(PathKey(path), change.firstTick, change.lastTick);
-        });
-    for (const ShellNotification& notification : notifications)
+    for (const ShellNotification& notification : SummarizeChanges(folders))
         notify(notification.event, SHCNF_PATHW, notification.path.c_str(), nullptr);
 }
 
@@ -60,10 +64,16 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                              reinterpret_cast<LPCWSTR>(&g_ownChanges), &self);
         KernelbaseHooks::Install(&g_ownChanges);
-        // It starts running once the loader lets go; APCs queued before wait for it.
+        // It starts running once the loader lets go; APCs queued before wait for it. The thread
+        // that loads the module is taking a message, so the process is not ending meanwhile.
         win::UniqueHandle thread(::CreateThread(nullptr, 0, DeliveryThread, nullptr, 0, &TbShellDeliveryThread));
     }
     return TRUE;
+}
+
+// Only the way in: the service removes the hook once the module is loaded.
+extern "C" LRESULT CALLBACK TbShellGetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 // The APC the service queues to the delivery thread with a delivery block it allocated in this

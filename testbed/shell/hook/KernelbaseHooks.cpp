@@ -18,6 +18,8 @@ typedef NTSTATUS(NTAPI* NtOpenFileFn)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, 
 typedef NTSTATUS(NTAPI* NtSetInformationFileFn)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
 typedef NTSTATUS(NTAPI* NtCloseFn)(HANDLE);
 
+extern "C" BOOLEAN NTAPI RtlDllShutdownInProgress(void);
+
 NtCreateFileFn g_ntCreateFile;
 NtOpenFileFn g_ntOpenFile;
 NtSetInformationFileFn g_ntSetInformationFile;
@@ -57,6 +59,7 @@ void RecordOpen(NTSTATUS status, PHANDLE handle, ACCESS_MASK access, const OBJEC
     const wchar_t* name;
     size_t chars;
     if (status < 0 || !handle || !Changes(access, disposition, options) || !NameOf(attributes, &name, &chars)) return;
+    if (RtlDllShutdownInProgress()) return;  // the process is ending: nothing left to tell
     g_log->RecordOpen(*handle, PathKey(name, chars), ::GetTickCount64());
 }
 
@@ -81,7 +84,8 @@ NTSTATUS NTAPI HookNtSetInformationFile(HANDLE handle, PIO_STATUS_BLOCK io, PVOI
     for (ULONG renameClass : kRenameClasses) {
         if (infoClass != renameClass || !information || length < offsetof(RenameInformation, fileName)) continue;
         const auto* rename = static_cast<const RenameInformation*>(information);
-        if (!rename->rootDirectory && offsetof(RenameInformation, fileName) + rename->fileNameLength <= length)
+        if (!rename->rootDirectory && offsetof(RenameInformation, fileName) + rename->fileNameLength <= length &&
+            !RtlDllShutdownInProgress())
             g_log->RecordInstant(PathKey(rename->fileName, rename->fileNameLength / sizeof(wchar_t)),
                                  ::GetTickCount64());
     }
@@ -89,7 +93,7 @@ NTSTATUS NTAPI HookNtSetInformationFile(HANDLE handle, PIO_STATUS_BLOCK io, PVOI
 }
 
 NTSTATUS NTAPI HookNtClose(HANDLE handle) {
-    g_log->RecordClose(handle, ::GetTickCount64());
+    if (!RtlDllShutdownInProgress()) g_log->RecordClose(handle, ::GetTickCount64());
     return g_ntClose(handle);
 }
 

@@ -91,7 +91,7 @@ TEST(BurstCollectorTest, ABurstIsDueWhenItsFolderIsQuietOrAtTheCap) {
     EXPECT_EQ(200u, collector.MillisecondsUntilDue(6900));
 }
 
-TEST(ChangeSummaryTest, OneNotificationPerFolderLeavingOutWhatTheProcessDidItself) {
+TEST(ChangeSummaryTest, OneNotificationPerFolderWithoutWhatTheProcessDidItself) {
     const auto change = [](NetChange net, const wchar_t* path, bool directory = false) {
         return PathChange{net, path, 1, 2, directory};
     };
@@ -119,13 +119,15 @@ TEST(ChangeSummaryTest, OneNotificationPerFolderLeavingOutWhatTheProcessDidItsel
          {{pictures, false, {change(NetChange::Created, L"own.jpg"), change(NetChange::Created, L"b.jpg")}}},
          {{SHCNE_CREATE, pictures + L"\\b.jpg"}}},
         {"only the process's own change", {{pictures, false, {change(NetChange::Created, L"own.jpg")}}}, {}},
+        {"lost events beside its own change", {{pictures, true, {change(NetChange::Created, L"own.jpg")}}},
+         {{SHCNE_UPDATEDIR, pictures}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto madeHere = [](const std::wstring& path, const PathChange&) {
+        const auto own = [](const std::wstring& path, const PathChange&) {
             return path.size() >= 7 && path.compare(path.size() - 7, 7, L"own.jpg") == 0;
         };
-        const std::vector<ShellNotification> got = SummarizeChanges(c.folders, madeHere);
+        const std::vector<ShellNotification> got = SummarizeChanges(LeaveOut(c.folders, own));
         ASSERT_EQ(c.expected.size(), got.size());
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(c.expected[i].event, got[i].event) << i;

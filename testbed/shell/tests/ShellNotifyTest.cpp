@@ -44,11 +44,12 @@ std::wstring UniqueName(const wchar_t* extension) {
 // Another program changes the file: cmd.exe of the prefix.
 DWORD Cmd(const std::wstring& command) { return RunToExit(L"cmd.exe /c " + command); }
 
-bool HookLoaded(DWORD timeoutMs) {
+// The service has the hook loaded by a thread of the program while it takes a message.
+bool HookLoaded(ShellChangeListener* listener, DWORD timeoutMs) {
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     while (!::GetModuleHandleW(shellnotify::kHookModule)) {
         if (::GetTickCount64() >= deadline) return false;
-        ::Sleep(50);
+        listener->PumpFor(50);
     }
     return true;
 }
@@ -60,7 +61,7 @@ protected:
         ASSERT_TRUE(m_listener.Registered()) << m_listener.Failure();
         // The service gives each program its hook a moment after it started; only then are
         // the program's own changes known as its own.
-        ASSERT_TRUE(HookLoaded(kArrivalTimeoutMs)) << shellnotify::kHookModule << " was not loaded into the test";
+        ASSERT_TRUE(HookLoaded(&m_listener, kArrivalTimeoutMs)) << shellnotify::kHookModule << " was not loaded into the test";
         m_source = m_temp.File(L"source.bin");
         ASSERT_TRUE(testing_support::WriteFileBytes(m_source, std::string(1 << 20, 'x')));
     }
