@@ -2,6 +2,7 @@
 // in what order, the number the next file takes, where a name's file lies, and the delete
 // protocol (rename, remove, and what is kept when either fails).
 #include <gtest/gtest.h>
+#include <win/UniqueHandle.h>
 
 #include <windows.h>
 
@@ -76,9 +77,7 @@ TEST(MediaScan, ListsPicturesThatBeginWithIMGAndTakesTheLastOfThemForTheNumber) 
     // A name as long as the file system allows (its full path longer than MAX_PATH) is listed;
     // compared without case as upper case, it comes before IMG_0003.jpg.
     const std::wstring longName = L"IMG" + std::wstring(248, L'z') + L".jpg";   // 255 characters
-    HANDLE file = ::CreateFileW(dir.File(longName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    ::CloseHandle(file);
+    ASSERT_TRUE(win::UniqueHandle(::CreateFileW(dir.File(longName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
     const MediaFolderScan again = ScanMediaFolder(Folder(dir).c_str(), Folder(dir).c_str(), false);
     EXPECT_EQ((std::vector<std::wstring>{L"IMG0007.JPG", L"IMG0010.jpg", longName, L"IMG_0003.jpg"}), Names(again));
     EXPECT_EQ(3, MediaFileNumber(again.strLastPath));
@@ -176,9 +175,7 @@ TEST_F(MediaDelete, RemovesPicturesAndClipsAlsoAtTheLengthLimit) {
     // The temporary name is one character too long for the file system: the renaming fails and
     // the file is removed under its own name.
     const std::wstring name = L"IMG" + std::wstring(248, L'x') + L".jpg";
-    HANDLE file = ::CreateFileW(dir.File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    ::CloseHandle(file);
+    ASSERT_TRUE(win::UniqueHandle(::CreateFileW(dir.File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
     EXPECT_TRUE(DeleteMediaFile(dir.File(name).c_str(), false));
     ExpectOnly({});
 }
@@ -189,12 +186,12 @@ TEST_F(MediaDelete, WhatCannotBeRemovedKeepsItsNameAndContent) {
     Touch(dir.File(L"IMG0001.jpg"), "read-only");
     Touch(dir.File(L"IMG0002.jpg"), "held");
     ASSERT_TRUE(::SetFileAttributesW(dir.File(L"IMG0001.jpg").c_str(), FILE_ATTRIBUTE_READONLY));
-    HANDLE held = ::CreateFileW(dir.File(L"IMG0002.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    win::UniqueHandle held(::CreateFileW(dir.File(L"IMG0002.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
     EXPECT_FALSE(DeleteMediaFile(dir.File(L"IMG0001.jpg").c_str(), false));
     EXPECT_FALSE(DeleteMediaFile(dir.File(L"IMG0002.jpg").c_str(), false));
     EXPECT_FALSE(DeleteMediaFile(dir.File(L"IMG0003.jpg").c_str(), false));
-    ::CloseHandle(held);
+    held.Reset();
     ExpectOnly({L"IMG0001.jpg", L"IMG0002.jpg"});
     EXPECT_EQ("read-only", ReadFileBytes(dir.File(L"IMG0001.jpg")));
     EXPECT_EQ("held", ReadFileBytes(dir.File(L"IMG0002.jpg")));

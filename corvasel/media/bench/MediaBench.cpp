@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <win/UniqueHandle.h>
+
 #include "GdiplusHolders.h"
 #include "MediaFiles.h"
 #include "PictureThumbnail.h"
@@ -114,8 +116,7 @@ void Fill(Strip& strip, const std::vector<CString>& names, const CString& folder
 }
 
 void Touch(const std::wstring& path) {
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+    win::UniqueHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 
 int BareScan(const std::wstring& pattern) {

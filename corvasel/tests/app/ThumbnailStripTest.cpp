@@ -4,6 +4,7 @@
 // and a folder of damaged and odd files: no crash, no hang, the numbers, and a delete that
 // loses nothing while another program holds a file open.
 #include <gtest/gtest.h>
+#include <win/UniqueHandle.h>
 
 #include <string>
 #include <vector>
@@ -193,8 +194,9 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     // Everything selected and deleted while another program holds IMG0007.jpg open: that one
     // stays under its own name, the others go, nothing is left under a temporary name.
     const std::string held = ReadFileBytes(media.Picture(L"IMG0007.jpg"));
-    HANDLE holder = ::CreateFileW(media.Picture(L"IMG0007.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    win::UniqueHandle holder(
+        ::CreateFileW(media.Picture(L"IMG0007.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
     from = log.LineCount();
     ASSERT_TRUE(app->PressKeys({VK_CONTROL, 'A'}));
     ASSERT_TRUE(app->PressKeys({VK_DELETE}));
@@ -203,7 +205,7 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     EXPECT_EQ(L"Are you sure you want to delete these files?", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
     ASSERT_TRUE(WaitForFill(*app, from));
-    ::CloseHandle(holder);
+    holder.Reset();
     EXPECT_TRUE(log.Contains("IMG0007.jpg cannot be removed.", from));
     EXPECT_EQ(9, log.Count("CCorvaselDlg::OnBnClickedDelimg Del", from));
     EXPECT_EQ(std::vector<std::wstring>{L"IMG0007.jpg"}, ApplicationFiles(media.Pictures()));
