@@ -24,7 +24,12 @@ bool RecordingStarted(AppProcess& app);
 bool RecordingStopped(AppProcess& app);
 // Waits for the end of a thumbnail worker that starts at or after line `from` ("[OUT] n" or
 // "[Out] no images"), then for the window to have handled what followed (the strip's repaint).
-bool WaitForFill(AppProcess& app, int from);
+bool WaitForFill(AppProcess& app, int from, DWORD timeoutMs = kAppWaitMs);
+
+// The first fill after the start, and a further one that starts within a second of a fill's
+// end: a change the test made to the folders just before the start can reach the window a
+// moment later through the shell stand-in and refill the strip.
+bool WaitForSettledFill(AppProcess& app);
 
 // Waits until the preview shows the camera's frames (a frame number can be read from it): a
 // click while the video window appears may lose the button's focus half-way and do nothing.

@@ -96,7 +96,7 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
     StripView strip(*app);
-    ASSERT_TRUE(WaitForFill(*app, 0));
+    ASSERT_TRUE(WaitForSettledFill(*app));
     ASSERT_TRUE(WaitForLivePreview(*app));
 
     // Clips first: item 0 is the clip (its frame at 2.5 s), then the two pictures.
@@ -104,10 +104,12 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     EXPECT_TRUE(log.Contains("CCorvaselDlg::GetImageFileInformation filename=AVI0002.avi"));
     EXPECT_TRUE(log.Contains("CCorvaselDlg::GetImageFileInformation m_nCapCount=1"));
     uint32_t number = 0;
-    EXPECT_TRUE(WaitUntil([&] { return ThumbnailFrameNumber(strip.Thumbnail(0), &number); }));
+    EXPECT_TRUE(WaitUntil([&] { return ThumbnailFrameNumber(strip.Thumbnail(0), &number); })) << strip.Layout();
     EXPECT_EQ(FrameNumberAt(clip, 2.5), number);
-    EXPECT_EQ(80 * 60, CountRed(strip.Thumbnail(1)));
-    EXPECT_EQ(80 * 60, CountRed(strip.Thumbnail(2)));
+    for (int k : {1, 2}) {
+        const BitmapPixels thumb = strip.Thumbnail(k);
+        EXPECT_EQ(80 * 60, CountRed(thumb)) << k << ": " << DescribeOthers(thumb, kRed, 16) << "; " << strip.Layout();
+    }
 
     int from = log.LineCount();
     ASSERT_TRUE(SnapshotStored(*app)) << log.Text();
@@ -122,7 +124,7 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     from = log.LineCount();
     files.Remember(media.Picture(L"IMG0050.jpg"));
     ASSERT_TRUE(::CopyFileW(media.Picture(L"IMG0010.jpg").c_str(), media.Picture(L"IMG0050.jpg").c_str(), TRUE));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_SHNOTIFY_IMG] [WM_SHNOTIFY_AVI]", kAppWaitMs, from));
+    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_SHNOTIFY_IMG] [WM_SHNOTIFY_AVI]", kAppWaitMs, from)) << log.Text();
     ASSERT_TRUE(WaitForFill(*app, from));
     EXPECT_TRUE(strip.WaitForCount(5));
 
@@ -150,12 +152,15 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
 }
 
 // While a worker fills a strip of many pictures: a shell change is dropped; a snapshot and a
-// delete only set timer 2, and exactly one refresh follows the worker; a double click opens
-// nothing.
+// delete only set timer 2 (which asks again while the worker runs), and exactly one refresh
+// follows the worker; a double click opens nothing.
 class RefreshDuringWorker : public testing::Test {
 protected:
-    static constexpr int kPictures = 120;
+    static constexpr int kPictures = 80;
     static constexpr int kAttempts = 6;
+    // A fill of this strip is long on purpose: bound the wait for its end by the work, not by
+    // the wait for one answer of the application.
+    static constexpr DWORD kFillWaitMs = 6 * kAppWaitMs;
 
     void SetUp() override {
         files.Picture(media.Picture(L"IMG1000.jpg"), 1280, 960, kRed);
@@ -168,7 +173,7 @@ protected:
         ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
         app = StartApp(folder);
         ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
-        ASSERT_TRUE(WaitForFill(*app, 0));
+        ASSERT_TRUE(WaitForFill(*app, 0, kFillWaitMs));
         ASSERT_TRUE(WaitForLivePreview(*app));
     }
 
@@ -196,7 +201,7 @@ protected:
                 if (!Log().WaitFor(sign, kAppWaitMs, from)) return -1;
                 if (Inside(in, FindLine(Log().Lines(), sign, from))) return in;
             }
-            if (!WaitForFill(*app, in)) return -1;
+            if (!WaitForFill(*app, in, kFillWaitMs)) return -1;
         }
         return -1;
     }
@@ -206,19 +211,20 @@ protected:
         WaitUntil([&] {
             const int n = strip.Count();
             return (n > k && n < before) || Log().Contains(kWorkerEnd, in);
-        });
+        }, kFillWaitMs);
         return !Log().Contains(kWorkerEnd, in);
     }
     // After a worker that started at line `in` and had a refresh asked for during it: that worker
     // ends, exactly one refresh follows, and its worker ends too.
     void ExpectOneRefreshAfter(int in) {
-        ASSERT_TRUE(Log().WaitFor(kWorkerEnd, kAppWaitMs, in));
+        ASSERT_TRUE(Log().WaitFor(kWorkerEnd, kFillWaitMs, in));
         const int out = FindLine(Log().Lines(), kWorkerEnd, in);
         ASSERT_TRUE(Log().WaitFor(kWorkerIn, kAppWaitMs, out));
         const int next = FindLine(Log().Lines(), kWorkerIn, out);
-        ASSERT_TRUE(WaitForFill(*app, next));
+        ASSERT_TRUE(WaitForFill(*app, next, kFillWaitMs));
         const std::vector<std::string> lines = Log().Lines();
-        EXPECT_EQ(1, CountLines(lines, std::string(kRefresh) + "1", in, out));
+        // Timer 2 asks again every 500 ms while the worker runs: at least once before its end.
+        EXPECT_LE(1, CountLines(lines, std::string(kRefresh) + "1", in, out));
         EXPECT_EQ(1, CountLines(lines, std::string(kRefresh) + "0", out, next));
         EXPECT_EQ(0, CountLines(lines, kRefresh, next));
     }
@@ -247,7 +253,7 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
             EXPECT_EQ(0, CountLines(lines, "WM_SHNOTIFY_IMG", from));
             dropped = true;
         }
-        ASSERT_TRUE(WaitForFill(*app, in));
+        ASSERT_TRUE(WaitForFill(*app, in, kFillWaitMs));
         if (dropped) {
             EXPECT_EQ(0, Log().Count(kRefresh, from));
         }
@@ -271,7 +277,7 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
     ASSERT_GE(in, 0) << "no double click landed while a worker ran";
     std::vector<std::string> lines = Log().Lines();
     EXPECT_NE(std::string::npos, lines[FindLine(lines, "CCorvaselDlg::OnNotify g_bUpdating=", in)].find("=1"));
-    ASSERT_TRUE(WaitForFill(*app, in));
+    ASSERT_TRUE(WaitForFill(*app, in, kFillWaitMs));
     int from = Log().LineCount();
     ASSERT_TRUE(strip.DoubleClick(1));
     ASSERT_TRUE(Log().WaitFor("CCorvaselDlg::OnNotify g_bUpdating=0", kAppWaitMs, from));

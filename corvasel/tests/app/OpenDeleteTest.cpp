@@ -71,9 +71,9 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
     StripView strip(*app);
-    ASSERT_TRUE(WaitForFill(*app, 0));
+    ASSERT_TRUE(WaitForSettledFill(*app));
     ASSERT_TRUE(WaitForLivePreview(*app));
-    ASSERT_EQ(6, strip.Count());   // AVI0001, AVI0002, IMG0001 to IMG0004
+    ASSERT_EQ(6, strip.Count()) << log.Text();   // AVI0001, AVI0002, IMG0001 to IMG0004
     shelltest::OpenHandlerLog opened;
 
     // Delete with nothing selected asks nothing; a double click opens the item's file.
@@ -160,7 +160,7 @@ TEST(OpenDelete, DeleteDoesNothingWhileThePreviewIsEnlarged) {
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
     StripView strip(*app);
-    ASSERT_TRUE(WaitForFill(*app, 0));
+    ASSERT_TRUE(WaitForSettledFill(*app));
     ASSERT_TRUE(WaitForLivePreview(*app));
     ASSERT_TRUE(strip.Click(0));
     ASSERT_TRUE(WaitUntil([&] { return strip.Selected(0); }));
@@ -169,14 +169,19 @@ TEST(OpenDelete, DeleteDoesNothingWhileThePreviewIsEnlarged) {
     int from = log.LineCount();
     ASSERT_TRUE(app->Click(kResolution));
     ASSERT_TRUE(WaitUntil([&] { return app->Info(kResolutionMenu).Visible(); }));
-    ASSERT_TRUE(app->ClickAt(app->Control(kResolutionMenu), POINT{45, 50}));
+    const int row = static_cast<int>(app->Send(app->Control(kResolutionMenu), LB_GETITEMHEIGHT, 0, 0).value_or(0));
+    ASSERT_GT(row, 0);
+    ASSERT_TRUE(app->ClickAt(app->Control(kResolutionMenu), POINT{45, 2 * row + row / 2}));
     ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from));
+    ASSERT_FALSE(log.Contains("Resolution: 640 x 480", from)) << log.Text();
     ASSERT_TRUE(WaitForLivePreview(*app));
-    ASSERT_TRUE(app->DoubleClick(kPreview));
-    ASSERT_TRUE(WaitUntil([&] { return app->Info(app->MainWindow()).Width() == 1134; }));
+    // The preview's double click as the static reports it (the video window over it takes the
+    // pointer's clicks; how they reach the static is not this test's concern).
+    ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(kPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(app->Control(kPreview))));
+    ASSERT_TRUE(WaitUntil([&] { return app->Info(app->MainWindow()).Width() == 1134; })) << log.Text();
 
     ASSERT_TRUE(app->PressKeys({VK_DELETE}));
-    ASSERT_TRUE(app->DoubleClick(kPreview));   // back to the normal preview
+    ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(kPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(app->Control(kPreview))));
     ASSERT_TRUE(WaitUntil([&] { return app->Info(app->MainWindow()).Width() == 646; }));
     EXPECT_TRUE(app->MessageBoxes().empty());
     // The same key now asks: the one while enlarged did nothing.

@@ -11,12 +11,20 @@ namespace {
 
 const int kThumbControl = 1014;
 const COLORREF kStripGrey = RGB(99, 99, 99);
-const int kItemPitch = 86;
 
 }  // namespace
 
 HWND StripView::Window() const {
     return m_app.Control(kThumbControl);
+}
+
+int StripView::Pitch() {
+    // The distance between the left edges of neighbouring items, as the list lays them out.
+    if (m_pitch <= 0) {
+        const LRESULT spacing = m_app.Send(Window(), LVM_GETITEMSPACING, FALSE, 0).value_or(0);
+        if (LOWORD(spacing) > 0) m_pitch = LOWORD(spacing);
+    }
+    return m_pitch > 0 ? m_pitch : 88;
 }
 
 int StripView::Count() const {
@@ -43,9 +51,10 @@ bool StripView::WaitForCount(int count, DWORD timeoutMs) const {
 bool StripView::FindOrigin() {
     if (m_origin.x >= 0) return true;
     const BitmapPixels strip = m_app.CaptureClient(Window());
+    const int pitch = Pitch();
     // The first row with a pixel that is not grey, and in it the first such column.
     for (int y = 0; y < strip.height; ++y)
-        for (int x = 0; x < strip.width && x < kItemPitch; ++x)
+        for (int x = 0; x < strip.width && x < pitch; ++x)
             if (strip.At(x, y) != kStripGrey) {
                 m_origin = POINT{x, y};
                 return true;
@@ -57,7 +66,7 @@ BitmapPixels StripView::Thumbnail(int k) {
     BitmapPixels out;
     if (k < 0 || k >= kVisibleItems || !FindOrigin()) return out;
     const BitmapPixels strip = m_app.CaptureClient(Window());
-    const int x0 = m_origin.x + kItemPitch * k, y0 = m_origin.y;
+    const int x0 = m_origin.x + Pitch() * k, y0 = m_origin.y;
     if (x0 + 80 > strip.width || y0 + 60 > strip.height) return out;
     out.width = 80;
     out.height = 60;
@@ -66,10 +75,27 @@ BitmapPixels StripView::Thumbnail(int k) {
     return out;
 }
 
+std::string StripView::Layout() {
+    const BitmapPixels strip = m_app.CaptureClient(Window());
+    FindOrigin();
+    std::string out = "origin (" + std::to_string(m_origin.x) + "," + std::to_string(m_origin.y) + ") pitch " +
+                      std::to_string(Pitch()) + ", runs of the middle row:";
+    const int y = m_origin.y >= 0 ? m_origin.y + 30 : strip.height / 2;
+    if (y >= strip.height) return out;
+    for (int x = 0; x < strip.width;) {
+        const bool grey = strip.At(x, y) == kStripGrey;
+        int end = x;
+        while (end < strip.width && (strip.At(end, y) == kStripGrey) == grey) ++end;
+        if (!grey) out += " " + std::to_string(x) + "-" + std::to_string(end - 1);
+        x = end;
+    }
+    return out;
+}
+
 POINT StripView::Centre(int k) {
     FindOrigin();
     const POINT origin = m_origin.x >= 0 ? m_origin : POINT{10, 4};
-    return POINT{origin.x + kItemPitch * k + 40, origin.y + 30};
+    return POINT{origin.x + Pitch() * k + 40, origin.y + 30};
 }
 
 bool StripView::Click(int k) {

@@ -39,12 +39,18 @@ public:
     bool DoubleClick(int k);
     bool ShiftClick(int k);
 
+    // For a failure message: where the items are seen (the non-grey runs of the strip's middle
+    // row) and the place and pitch the view assumes.
+    std::string Layout();
+
 private:
+    int Pitch();
     bool FindOrigin();
     POINT Centre(int k);
 
     AppProcess& m_app;
     POINT m_origin = {-1, -1};   // the first thumbnail's top-left in the strip's client area
+    int m_pitch = 0;             // the items' spacing, once the list has answered
 };
 
 }  // namespace apptest

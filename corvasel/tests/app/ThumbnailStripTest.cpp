@@ -88,15 +88,15 @@ TEST(ThumbnailStrip, PicturesFitOnWhiteClipsShowTheirFrameWithTheBadgeAndWhatCan
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     StripView strip(*app);
-    ASSERT_TRUE(WaitForFill(*app, 0));
+    ASSERT_TRUE(WaitForSettledFill(*app));
     ASSERT_TRUE(WaitForLivePreview(*app));
     ASSERT_EQ(8, strip.Count());
-    const BitmapPixels badge = Badge(folder.Path() + L"corvasel.exe");
+    const BitmapPixels badge = Badge(folder.ExePath());
     ASSERT_EQ(16, badge.width);
 
     // Clips: the frame at 2.5 s and the first frame, each with the badge.
     uint32_t number = 0;
-    ASSERT_TRUE(WaitUntil([&] { return ThumbnailFrameNumber(strip.Thumbnail(0), &number); }));
+    ASSERT_TRUE(WaitUntil([&] { return ThumbnailFrameNumber(strip.Thumbnail(0), &number); })) << strip.Layout();
     EXPECT_EQ(FrameNumberAt(longClip, 2.5), number);
     EXPECT_TRUE(HasBadge(strip.Thumbnail(0), badge));
     ASSERT_TRUE(ThumbnailFrameNumber(strip.Thumbnail(1), &number));
@@ -163,11 +163,11 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
     StripView strip(*app);
-    ASSERT_TRUE(WaitForFill(*app, 0));
+    ASSERT_TRUE(WaitForSettledFill(*app));
     ASSERT_EQ(8, strip.Count());   // 4 clips, 4 pictures: the folder is not listed
 
     uint32_t number = 0;
-    EXPECT_TRUE(WaitUntil([&] { return strip.Thumbnail(0).Count(kWhite) == 80 * 60; }));   // zero bytes
+    EXPECT_TRUE(WaitUntil([&] { return strip.Thumbnail(0).Count(kWhite) == 80 * 60; })) << strip.Layout();   // zero bytes
     EXPECT_TRUE(ThumbnailFrameNumber(strip.Thumbnail(1), &number));   // the detector walks the chunks
     EXPECT_EQ(FrameNumberAt(clip, 2.5), number);
     EXPECT_EQ(80 * 60, strip.Thumbnail(2).Count(kWhite));              // random bytes
@@ -197,8 +197,12 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     win::UniqueHandle holder(
         ::CreateFileW(media.Picture(L"IMG0007.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder);
-    from = log.LineCount();
+    // The keys go where the user works: in the strip (the rebuilt preview may hold the focus).
+    ASSERT_TRUE(strip.Click(0));
+    ASSERT_TRUE(WaitUntil([&] { return strip.Selected(0); }));
     ASSERT_TRUE(app->PressKeys({VK_CONTROL, 'A'}));
+    ASSERT_TRUE(WaitUntil([&] { return strip.SelectedCount() == 9; }));
+    from = log.LineCount();
     ASSERT_TRUE(app->PressKeys({VK_DELETE}));
     const MessageBoxInfo box = app->WaitForMessageBox();
     ASSERT_TRUE(box);

@@ -6,7 +6,8 @@ namespace {
 
 const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 const wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-const wchar_t kMyVideo[] = L"My Video";
+// Wine 8 names the video folder "My Videos" (Windows XP: "My Video").
+const wchar_t kMyVideo[] = L"My Videos";
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // VideoFolderRedirect: My Videos moved to another folder for the object's life (the current
-// user's "User Shell Folders" value "My Video", and the "Shell Folders" copy Wine keeps), put
-// back as they were afterwards. Programs started meanwhile, the application and MediaFolders
-// made after it, take their video folder from there.
+// user's "User Shell Folders" value "My Videos", Wine 8's name, and the "Shell Folders" copy
+// Wine keeps), put back as they were afterwards. Programs started meanwhile, the application
+// and MediaFolders made after it, take their video folder from there.
 //
 // Threads: one test thread.
 #pragma once

@@ -6,6 +6,8 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -204,6 +206,26 @@ bool PictureFrameNumber(const BitmapPixels& picture, uint32_t* number) {
     }
     return testbed::FramePattern::DecodeBgr24(bgr.data(), picture.width, picture.height,
                                               static_cast<size_t>(picture.width) * 3, false, number);
+}
+
+std::string DescribeOthers(const BitmapPixels& p, COLORREF colour, int tolerance) {
+    auto within = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+    int n = 0, left = p.width, top = p.height, right = -1, bottom = -1;
+    COLORREF first = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const COLORREF c = p.At(x, y);
+            if (within(GetRValue(c), GetRValue(colour)) && within(GetGValue(c), GetGValue(colour)) &&
+                within(GetBValue(c), GetBValue(colour)))
+                continue;
+            if (n++ == 0) first = c;
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    if (n == 0) return "every pixel has the colour";
+    char text[160];
+    snprintf(text, sizeof text, "%d other pixels in (%d,%d)-(%d,%d), the first RGB(%d,%d,%d)", n, left, top, right,
+             bottom, GetRValue(first), GetGValue(first), GetBValue(first));
+    return text;
 }
 
 BitmapPixels Crop(const BitmapPixels& from, int x, int y, int w, int h) {

@@ -58,6 +58,10 @@ bool ThumbnailFrameNumber(const testing_support::BitmapPixels& thumb, uint32_t* 
 // The frame number of a test-camera frame shown at any size (the preview, for example).
 bool PictureFrameNumber(const testing_support::BitmapPixels& picture, uint32_t* number);
 
+// For a failure message: how many pixels are not within `tolerance` of the colour, the box
+// around them and the first of them.
+std::string DescribeOthers(const testing_support::BitmapPixels& p, COLORREF colour, int tolerance);
+
 // Pixels of a rectangle of a picture.
 testing_support::BitmapPixels Crop(const testing_support::BitmapPixels& from, int x, int y, int w, int h);
 // How many pixels of the picture are within `tolerance` of the colour, in each channel.
