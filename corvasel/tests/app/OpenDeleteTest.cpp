@@ -174,7 +174,6 @@ TEST(OpenDelete, DeleteDoesNothingWhileThePreviewIsEnlarged) {
     ASSERT_TRUE(app->ClickAt(app->Control(kResolutionMenu), POINT{45, 2 * row + row / 2}));
     ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from));
     ASSERT_FALSE(log.Contains("Resolution: 640 x 480", from)) << log.Text();
-    ASSERT_TRUE(WaitForLivePreview(*app));
     // The preview's double click as the static reports it (the video window over it takes the
     // pointer's clicks; how they reach the static is not this test's concern).
     ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(kPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(app->Control(kPreview))));

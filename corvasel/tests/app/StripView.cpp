@@ -66,7 +66,24 @@ BitmapPixels StripView::Thumbnail(int k) {
     BitmapPixels out;
     if (k < 0 || k >= kVisibleItems || !FindOrigin()) return out;
     const BitmapPixels strip = m_app.CaptureClient(Window());
-    const int x0 = m_origin.x + Pitch() * k, y0 = m_origin.y;
+    const int y0 = m_origin.y;
+    int x0 = m_origin.x + Pitch() * k;
+    // Where the list really put item k: the k-th run of non-grey pixels of the middle row that is
+    // at least an item wide (a selection border widens it evenly). The spacing the list reports
+    // is not always the distance its items are drawn apart.
+    if (y0 + 30 < strip.height) {
+        int run = 0;
+        for (int x = 0; x < strip.width;) {
+            const bool grey = strip.At(x, y0 + 30) == kStripGrey;
+            int end = x;
+            while (end < strip.width && (strip.At(end, y0 + 30) == kStripGrey) == grey) ++end;
+            if (!grey && end - x >= 80 && run++ == k) {
+                x0 = x + (end - x - 80) / 2;
+                break;
+            }
+            x = end;
+        }
+    }
     if (x0 + 80 > strip.width || y0 + 60 > strip.height) return out;
     out.width = 80;
     out.height = 60;

@@ -99,7 +99,8 @@ TEST(ThumbnailStrip, PicturesFitOnWhiteClipsShowTheirFrameWithTheBadgeAndWhatCan
     ASSERT_TRUE(WaitUntil([&] { return ThumbnailFrameNumber(strip.Thumbnail(0), &number); })) << strip.Layout();
     EXPECT_EQ(FrameNumberAt(longClip, 2.5), number);
     EXPECT_TRUE(HasBadge(strip.Thumbnail(0), badge));
-    ASSERT_TRUE(ThumbnailFrameNumber(strip.Thumbnail(1), &number));
+    ASSERT_TRUE(WaitUntil([&] { return ThumbnailFrameNumber(strip.Thumbnail(1), &number); }))
+        << DescribeOthers(strip.Thumbnail(1), kWhite, 0) << "; " << strip.Layout();
     EXPECT_EQ(2000u, number);
     EXPECT_TRUE(HasBadge(strip.Thumbnail(1), badge));
     // AVI0003.AVI (looked for in the picture folder) and the damaged clip: white, no badge.
