@@ -30,6 +30,7 @@
 
 #include "CImageArea.h"
 #include "CImageTextButton.h"
+#include "CSelectedImageOwner.h"
 #include "MyBitmapButton.h"
 #include "MyListBox.h"
 #include "glimmora/PauseAudio.h"
@@ -37,7 +38,7 @@
 
 class CRegistryStore;
 
-class CCorvaselDlg : public CDialog {
+class CCorvaselDlg : public CDialog, public CSelectedImageOwner {
 public:
     explicit CCorvaselDlg(CWnd* pParent = nullptr);
     ~CCorvaselDlg() override;
@@ -145,7 +146,7 @@ public:
     // --- thumbnails (Thumbnails.cpp) -----------------------------------------------------
     static UINT ThreadDrawThumbnails(LPVOID pParam);
     static HBITMAP GrabFrameFromMovie(CString strPath);
-    void DrawSelectedImage();
+    void DrawSelectedImage() override;
     int GrabAviFrame(CString strPath);
     int SaveThumbDb(LPBITMAPINFOHEADER lpbi, int nFrame);
     // Raises g_bUpdating and starts the worker for the names listed now.

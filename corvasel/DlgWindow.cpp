@@ -9,6 +9,7 @@
 #include "AppGlobals.h"
 #include "CorvaselDlg.h"
 #include "LangText.h"
+#include "MediaFiles.h"
 #include "TraceLog.h"
 #include "resource.h"
 
@@ -144,8 +145,7 @@ BOOL CCorvaselDlg::PreTranslateMessage(MSG* pMsg) {
             for (int i = 0; i < nItems; ++i) {
                 if (!(m_ListThumbnail.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)) continue;
                 if (i >= static_cast<int>(g_VectorImageNames.size())) continue;
-                const CString& name = g_VectorImageNames[i];
-                const CString path = (name.Find(L".avi") >= 0 ? g_strVideoDir : g_strImageDir) + name;
+                const CString path = MediaFilePath(g_VectorImageNames[i], g_strImageDir, g_strVideoDir);
                 ::ShellExecuteW(m_hWnd, L"open", path, nullptr, nullptr, SW_SHOWNORMAL);
             }
             return TRUE;   // Enter never ends the dialog

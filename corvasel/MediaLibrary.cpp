@@ -1,51 +1,43 @@
 // The media library: the clips (AVInnnn.avi in My Videos) and pictures (IMGnnnn.jpg in My
 // Pictures) the strip lists, the numbers the next files take, and the one refresh that every
 // change of the folders leads to.
-#include <cstdlib>
-
 #include "AppGlobals.h"
 #include "CorvaselDlg.h"
+#include "MediaFiles.h"
 #include "TraceLog.h"
 
 bool CCorvaselDlg::GetImageFileInformation(CString strFolder, bool bVideo) {
-    const CString strPrefix = bVideo ? L"AVI" : L"IMG";
-    const CString& strNameFolder = bVideo ? g_strVideoDir : g_strImageDir;
-    std::vector<CString> names;
-    CString strLastPath;
+    MediaFolderScan scan = ScanMediaFolder(strFolder, bVideo ? g_strVideoDir : g_strImageDir, bVideo);
+    if (bVideo)
+        for (const CString& strName : scan.names)
+            TraceLog("CCorvaselDlg::GetImageFileInformation filename=%S", (LPCWSTR)strName);
 
-    CFileFind finder;
-    BOOL bMore = finder.FindFile(strFolder + (bVideo ? L"*.AVI" : L"*.JPG"));
-    while (bMore) {
-        bMore = finder.FindNextFile();
-        // A folder that happens to carry such a name is no clip or picture.
-        if (finder.IsDirectory()) continue;
-        const CString strName = finder.GetFileName();
-        if (strName.Left(3) != strPrefix) continue;   // with case: img0001.jpg does not belong
-        strLastPath = strNameFolder + strName;
-        CFileFind check;
-        if (!check.FindFile(strLastPath)) continue;
-        names.push_back(strName);
-        if (bVideo) TraceLog("CCorvaselDlg::GetImageFileInformation filename=%S", (LPCWSTR)strName);
-    }
-    finder.Close();
-
-    if (names.empty()) {
+    if (scan.names.empty()) {
         (bVideo ? m_nCapCount : m_nSnapCount) = 0;
         return false;
     }
-    // The four characters before the extension: the number's last four digits.
-    const int nNumber = ::_wtoi(strLastPath.Mid(strLastPath.GetLength() - 8, 4));
+    const int nNumber = MediaFileNumber(scan.strLastPath);
     if (bVideo) {
         if (!m_bFirstScanDone) m_nCapTimes = nNumber + 1;
-        // The clip being written is not listed.
-        if (m_nCapState == 1) names.pop_back();
-        TraceLog("CCorvaselDlg::GetImageFileInformation m_nCapCount=%d", static_cast<int>(names.size()));
-        m_nCapCount = static_cast<int>(names.size());
+        // The clip being written is not listed. It is taken out by its name: with a number
+        // chosen past files of other numbers it need not be the last name found.
+        if (m_nCapState == 1) {
+            CString strRecording;
+            strRecording.Format(L"AVI%04d.avi", m_nCapTimes);
+            for (auto it = scan.names.begin(); it != scan.names.end(); ++it) {
+                if (it->CompareNoCase(strRecording) == 0) {
+                    scan.names.erase(it);
+                    break;
+                }
+            }
+        }
+        TraceLog("CCorvaselDlg::GetImageFileInformation m_nCapCount=%d", static_cast<int>(scan.names.size()));
+        m_nCapCount = static_cast<int>(scan.names.size());
     } else {
         if (!m_bFirstScanDone) m_nSnapTimes = nNumber + 1;
-        m_nSnapCount = static_cast<int>(names.size());
+        m_nSnapCount = static_cast<int>(scan.names.size());
     }
-    g_VectorImageNames.insert(g_VectorImageNames.end(), names.begin(), names.end());
+    g_VectorImageNames.insert(g_VectorImageNames.end(), scan.names.begin(), scan.names.end());
     return true;
 }
 
@@ -62,6 +54,7 @@ int CCorvaselDlg::RefreshImageNames() {
 }
 
 void CCorvaselDlg::OnBnClickedDirectory() {
+    TraceLog("CCorvaselDlg::OnBnClickedDirectory[IN] g_bUpdating=%d", g_bUpdating ? 1 : 0);
     if (g_bUpdating) {
         SetTimer(ThumbRetryTimer, 500, nullptr);
         return;

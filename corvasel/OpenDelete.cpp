@@ -8,61 +8,10 @@
 #include "AppGlobals.h"
 #include "CorvaselDlg.h"
 #include "LangText.h"
+#include "MediaDelete.h"
+#include "MediaFiles.h"
 #include "TraceLog.h"
 #include "resource.h"
-
-namespace {
-
-bool IsClipName(const CString& name) {
-    return name.Find(L".avi") >= 0;
-}
-
-CString FullPathOf(const CString& name) {
-    return (IsClipName(name) ? g_strVideoDir : g_strImageDir) + name;
-}
-
-// Renames, then removes under the temporary name; what cannot be removed keeps its own name.
-void DeleteMediaFile(const CString& name) {
-    const CString strPath = FullPathOf(name);
-    CString strTemp = strPath;
-    if (IsClipName(name)) {
-        strTemp.Replace(L"AVI", L"_AVI");
-        TraceLogW(L"CCorvaselDlg::OnBnClickedDelimg DelVideoNames = %s ", (LPCWSTR)strPath);
-    } else {
-        strTemp.Replace(L"IMG", L"_IMG");
-        TraceLogW(L"CCorvaselDlg::OnBnClickedDelimg DelImageNames = %s ", (LPCWSTR)strPath);
-    }
-    bool bRenamed = false;
-    try {
-        CFile::Rename(strPath, strTemp);
-        bRenamed = true;
-    } catch (CFileException* e) {
-        e->Delete();
-    }
-    if (bRenamed) {
-        try {
-            CFile::Remove(strTemp);
-            return;
-        } catch (CFileException* e) {
-            e->Delete();
-        }
-        try {
-            CFile::Rename(strTemp, strPath);
-        } catch (CFileException* e) {
-            e->Delete();
-        }
-    } else {
-        try {
-            CFile::Remove(strPath);
-            return;
-        } catch (CFileException* e) {
-            e->Delete();
-        }
-    }
-    TraceLogW(L"CCorvaselDlg::OnBnClickedDelimg %s cannot be removed.", (LPCWSTR)strPath);
-}
-
-}  // namespace
 
 BOOL CCorvaselDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
@@ -74,7 +23,7 @@ BOOL CCorvaselDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
                 TraceLog("CCorvaselDlg::OnNotify m_ListThumbnail.GetSelectionMark()=%d", nMark);
                 TraceLog("CCorvaselDlg::OnNotify g_VectorImageNames.size()=%d", static_cast<int>(g_VectorImageNames.size()));
                 if (nMark >= 0 && nMark < static_cast<int>(g_VectorImageNames.size())) {
-                    const CString strPath = FullPathOf(g_VectorImageNames[nMark]);
+                    const CString strPath = MediaFilePath(g_VectorImageNames[nMark], g_strImageDir, g_strVideoDir);
                     if (strPath.Find(L".avi") >= 0 || strPath.Find(L".jpg") >= 0)
                         ::ShellExecuteW(m_hWnd, L"open", strPath, nullptr, nullptr, SW_SHOWNORMAL);
                 }
@@ -105,7 +54,8 @@ void CCorvaselDlg::OnBnClickedDelimg() {
 
     ModifyStyle(0, WS_DISABLED);
     if (::MessageBoxW(nullptr, strQuestion, strCaption, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
-        for (const CString& name : m_VectorDelNames) DeleteMediaFile(name);
+        for (const CString& name : m_VectorDelNames)
+            DeleteMediaFile(MediaFilePath(name, g_strImageDir, g_strVideoDir), IsClipName(name));
         OnBnClickedDirectory();
     }
     ModifyStyle(WS_DISABLED, 0);

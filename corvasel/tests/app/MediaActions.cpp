@@ -1,0 +1,92 @@
+#include "MediaActions.h"
+
+#include "TestMedia.h"
+
+namespace apptest {
+
+namespace {
+
+const int kSnap = 1002;
+const int kRecord = 1023;
+const int kPreview = 1003;
+
+}  // namespace
+
+bool SnapshotStored(AppProcess& app) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int from = app.Log().LineCount();
+        if (!app.Click(kSnap) || !app.Log().WaitFor("CCorvaselDlg::OnSnap [IN]", kAppWaitMs, from) || !app.WaitForIdle())
+            return false;
+        if (app.Log().Contains("CCorvaselDlg::OnSnap [OUT]", from))
+            return app.Log().Contains("CSampleGrabberCB::CopyBitmap[OUT]", from);
+    }
+    return false;
+}
+
+bool RecordingStarted(AppProcess& app) {
+    const int from = app.Log().LineCount();
+    return app.Click(kRecord) && app.Log().WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]", kAppWaitMs, from) &&
+           WaitForLivePreview(app);
+}
+
+bool RecordingStopped(AppProcess& app) {
+    const int from = app.Log().LineCount();
+    return app.Click(kRecord) && app.Log().WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from) &&
+           WaitForLivePreview(app);
+}
+
+bool WaitForFill(AppProcess& app, int from, DWORD timeoutMs) {
+    return app.Log().WaitFor("CCorvaselDlg::ThreadDrawThumbnails[O", timeoutMs, from) && app.WaitForIdle();
+}
+
+bool WaitForSettledFill(AppProcess& app) {
+    const char kIn[] = "CCorvaselDlg::ThreadDrawThumbnails[IN]";
+    const char kEnd[] = "CCorvaselDlg::ThreadDrawThumbnails[O";
+    int from = 0;
+    for (int fill = 0; fill < 5; ++fill) {
+        if (!WaitForFill(app, from)) return false;
+        const std::vector<std::string> lines = app.Log().Lines();
+        int end = FindLine(lines, kEnd, from);
+        for (int next = end; next >= 0; next = FindLine(lines, kEnd, next + 1)) end = next;
+        if (!app.Log().WaitFor(kIn, 1000, end + 1)) return true;
+        from = FindLine(app.Log().Lines(), kIn, end + 1);
+    }
+    return false;
+}
+
+bool WaitForLivePreview(AppProcess& app, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            uint32_t number = 0;
+            return testmedia::PictureFrameNumber(app.CaptureClient(kPreview), &number);
+        },
+        timeoutMs, 50);
+}
+
+std::vector<std::string> LinesBetween(const AppLog& log, const std::string& after, const std::string& until, int from) {
+    const std::vector<std::string> lines = log.Lines();
+    std::vector<std::string> out;
+    const int first = FindLine(lines, after, from);
+    if (first < 0) return out;
+    for (size_t i = static_cast<size_t>(first); i < lines.size(); ++i) {
+        if (i > static_cast<size_t>(first) && lines[i].find(until) != std::string::npos) break;
+        out.push_back(lines[i]);
+    }
+    return out;
+}
+
+int FindLine(const std::vector<std::string>& lines, const std::string& needle, int from) {
+    for (size_t i = static_cast<size_t>(from < 0 ? 0 : from); i < lines.size(); ++i)
+        if (lines[i].find(needle) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}
+
+int CountLines(const std::vector<std::string>& lines, const std::string& needle, int from, int to) {
+    int n = 0;
+    const size_t end = to < 0 ? lines.size() : static_cast<size_t>(to);
+    for (size_t i = static_cast<size_t>(from < 0 ? 0 : from); i < end && i < lines.size(); ++i)
+        if (lines[i].find(needle) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace apptest

@@ -1,0 +1,138 @@
+#include "StripView.h"
+
+#include <commctrl.h>
+
+#include "TestDesktop.h"
+#include "WindowInfo.h"
+
+namespace apptest {
+
+namespace {
+
+const int kThumbControl = 1014;
+const COLORREF kStripGrey = RGB(99, 99, 99);
+
+}  // namespace
+
+HWND StripView::Window() const {
+    return m_app.Control(kThumbControl);
+}
+
+int StripView::Pitch() {
+    // The distance between the left edges of neighbouring items, as the list lays them out.
+    if (m_pitch <= 0) {
+        const LRESULT spacing = m_app.Send(Window(), LVM_GETITEMSPACING, FALSE, 0).value_or(0);
+        if (LOWORD(spacing) > 0) m_pitch = LOWORD(spacing);
+    }
+    return m_pitch > 0 ? m_pitch : 88;
+}
+
+int StripView::Count() const {
+    return static_cast<int>(m_app.Send(Window(), LVM_GETITEMCOUNT, 0, 0).value_or(-1));
+}
+
+int StripView::SelectedCount() const {
+    return static_cast<int>(m_app.Send(Window(), LVM_GETSELECTEDCOUNT, 0, 0).value_or(-1));
+}
+
+bool StripView::Selected(int k) const {
+    return (m_app.Send(Window(), LVM_GETITEMSTATE, static_cast<WPARAM>(k), LVIS_SELECTED).value_or(0) &
+            LVIS_SELECTED) != 0;
+}
+
+int StripView::SelectionMark() const {
+    return static_cast<int>(m_app.Send(Window(), LVM_GETSELECTIONMARK, 0, 0).value_or(-2));
+}
+
+bool StripView::WaitForCount(int count, DWORD timeoutMs) const {
+    return WaitUntil([&] { return Count() == count; }, timeoutMs);
+}
+
+bool StripView::FindOrigin() {
+    if (m_origin.x >= 0) return true;
+    const BitmapPixels strip = m_app.CaptureClient(Window());
+    const int pitch = Pitch();
+    // The first row with a pixel that is not grey, and in it the first such column.
+    for (int y = 0; y < strip.height; ++y)
+        for (int x = 0; x < strip.width && x < pitch; ++x)
+            if (strip.At(x, y) != kStripGrey) {
+                m_origin = POINT{x, y};
+                return true;
+            }
+    return false;
+}
+
+BitmapPixels StripView::Thumbnail(int k) {
+    BitmapPixels out;
+    if (k < 0 || k >= kVisibleItems || !FindOrigin()) return out;
+    const BitmapPixels strip = m_app.CaptureClient(Window());
+    const int y0 = m_origin.y;
+    int x0 = m_origin.x + Pitch() * k;
+    // Where the list really put item k: the k-th run of non-grey pixels of the middle row that is
+    // at least an item wide (a selection border widens it evenly). The spacing the list reports
+    // is not always the distance its items are drawn apart.
+    if (y0 + 30 < strip.height) {
+        int run = 0;
+        for (int x = 0; x < strip.width;) {
+            const bool grey = strip.At(x, y0 + 30) == kStripGrey;
+            int end = x;
+            while (end < strip.width && (strip.At(end, y0 + 30) == kStripGrey) == grey) ++end;
+            if (!grey && end - x >= 80 && run++ == k) {
+                x0 = x + (end - x - 80) / 2;
+                break;
+            }
+            x = end;
+        }
+    }
+    if (x0 + 80 > strip.width || y0 + 60 > strip.height) return out;
+    out.width = 80;
+    out.height = 60;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) out.pixels.push_back(strip.At(x0 + x, y0 + y));
+    return out;
+}
+
+std::string StripView::Layout() {
+    const BitmapPixels strip = m_app.CaptureClient(Window());
+    FindOrigin();
+    std::string out = "origin (" + std::to_string(m_origin.x) + "," + std::to_string(m_origin.y) + ") pitch " +
+                      std::to_string(Pitch()) + ", runs of the middle row:";
+    const int y = m_origin.y >= 0 ? m_origin.y + 30 : strip.height / 2;
+    if (y >= strip.height) return out;
+    for (int x = 0; x < strip.width;) {
+        const bool grey = strip.At(x, y) == kStripGrey;
+        int end = x;
+        while (end < strip.width && (strip.At(end, y) == kStripGrey) == grey) ++end;
+        if (!grey) out += " " + std::to_string(x) + "-" + std::to_string(end - 1);
+        x = end;
+    }
+    return out;
+}
+
+POINT StripView::Centre(int k) {
+    FindOrigin();
+    const POINT origin = m_origin.x >= 0 ? m_origin : POINT{10, 4};
+    return POINT{origin.x + Pitch() * k + 40, origin.y + 30};
+}
+
+bool StripView::Click(int k) {
+    return m_app.ClickAt(Window(), Centre(k));
+}
+
+bool StripView::DoubleClick(int k) {
+    return m_app.ClickAt(Window(), Centre(k), MouseButton::Left, 2);
+}
+
+bool StripView::ShiftClick(int k) {
+    const POINT at = Centre(k);
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_SHIFT;
+    ::SendInput(1, &key, sizeof(key));
+    const bool clicked = m_app.ClickAt(Window(), at);
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(1, &key, sizeof(key));
+    return clicked;
+}
+
+}  // namespace apptest

@@ -1,0 +1,56 @@
+// The capture application's thumbnail strip (control 1014) as the media library's tests see and
+// use it: item count and states through list-view messages that carry no pointers, each item's
+// 80 x 60 thumbnail from the screen, and clicks on an item. Items lie in one row at an 86-pixel
+// pitch; the first thumbnail's place in the strip is found on the screen (the first pixel that
+// is not the strip's grey), so only the first seven items, the ones in view, can be looked at.
+//
+// Threads: one test thread.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "AppProcess.h"
+
+namespace apptest {
+
+using namespace testing_support;
+
+class StripView {
+public:
+    static constexpr int kVisibleItems = 7;
+
+    explicit StripView(AppProcess& app) : m_app(app) {}
+
+    HWND Window() const;
+    int Count() const;
+    int SelectedCount() const;
+    bool Selected(int k) const;
+    int SelectionMark() const;
+    // Waits until the strip holds `count` items.
+    bool WaitForCount(int count, DWORD timeoutMs = kAppWaitMs) const;
+
+    // The thumbnail of item k (k < kVisibleItems) as the screen shows it; empty when the
+    // strip's first thumbnail cannot be found.
+    BitmapPixels Thumbnail(int k);
+    // Clicks at the centre of item k's thumbnail: once, twice, or once with Shift held.
+    bool Click(int k);
+    bool DoubleClick(int k);
+    bool ShiftClick(int k);
+
+    // For a failure message: where the items are seen (the non-grey runs of the strip's middle
+    // row) and the place and pitch the view assumes.
+    std::string Layout();
+
+private:
+    int Pitch();
+    bool FindOrigin();
+    POINT Centre(int k);
+
+    AppProcess& m_app;
+    POINT m_origin = {-1, -1};   // the first thumbnail's top-left in the strip's client area
+    int m_pitch = 0;             // the items' spacing, once the list has answered
+};
+
+}  // namespace apptest
