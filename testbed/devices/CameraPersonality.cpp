@@ -76,6 +76,9 @@ bool CameraOptions::Parse(const std::wstring& text, CameraOptions* options, std:
         } else if (token == L"nogain") {
             parsed.noGain = true;
             continue;
+        } else if (token == L"refuseset") {
+            parsed.refuseSet = true;
+            continue;
         } else if (token == L"notopology") {
             topology = TopologyKind::None;
         } else if (token == L"noxunode") {
@@ -105,6 +108,7 @@ std::wstring CameraOptions::ToText() const {
     if (topology == TopologyKind::ProcessingFirst) tokens.push_back(L"vpat0");
     if (badBridgeId) tokens.push_back(L"badbridge");
     if (noGain) tokens.push_back(L"nogain");
+    if (refuseSet) tokens.push_back(L"refuseset");
     std::wstring text;
     for (const std::wstring& token : tokens) text += (text.empty() ? L"" : L",") + token;
     return text;

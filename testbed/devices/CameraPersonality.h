@@ -5,7 +5,8 @@
 //
 // Options, comma-separated: hd720 (a native 1280x720 format), notopology (no IKsTopologyInfo),
 // noxunode (a topology without device-specific nodes), vpat0 (the processing node at index 0),
-// badbridge (the bridge chip answers a wrong id byte), nogain (no gain property).
+// badbridge (the bridge chip answers a wrong id byte), nogain (no gain property),
+// refuseset (every change of a picture setting fails).
 #pragma once
 
 #include <windows.h>
@@ -31,6 +32,7 @@ struct CameraOptions {
     TopologyKind topology = TopologyKind::Standard;
     bool badBridgeId = false;
     bool noGain = false;
+    bool refuseSet = false;
 
     // False with a message for an unknown or contradictory option.
     static bool Parse(const std::wstring& text, CameraOptions* options, std::wstring* error);
@@ -69,6 +71,7 @@ public:
 
     uint8_t BridgeIdAnswer() const;
     bool HasGain() const { return !m_options.noGain; }
+    bool RefusesSet() const { return m_options.refuseSet; }
     // Names the camera's hardware state: the device path between "\\?\" and "#{".
     std::wstring HardwareKey() const;
 
