@@ -69,32 +69,46 @@ CDownScalerFilter::CDownScalerFilter(const wchar_t* pName, IUnknown* pUnkOuter, 
 
 CDownScalerFilter::~CDownScalerFilter() {
     TraceLog("CDownScalerFilter::~CDownScalerFilter[IN]");
+    TraceLog("CDownScalerFilter::~CDownScalerFilter[OUT]");
 }
 
 CUnknown* CDownScalerFilter::CreateInstance(IUnknown* pUnkOuter, HRESULT* phr) {
+    TraceLog("CDownScalerFilter::CreateInstance[IN]");
     CDownScalerFilter* pFilter = new (std::nothrow) CDownScalerFilter(L"Kavrel Down Scaler", pUnkOuter, phr);
     if (!pFilter && phr) *phr = E_OUTOFMEMORY;
     // Each new filter object re-reads pexa.ini.
     ReadLogLevel();
     TraceLog("CDownScalerFilter::CreateInstance ================== Filter Starts ======================");
+    TraceLog("CDownScalerFilter::CreateInstance[OUT]");
     return pFilter;
 }
 
 HRESULT STDMETHODCALLTYPE CDownScalerFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_INullIPP) return GetInterface(static_cast<INullIPP*>(this), ppv);
-    if (riid == IID_IDownScaler) return GetInterface(static_cast<IDownScaler*>(this), ppv);
-    if (riid == IID_ISpecifyPropertyPages) return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
-    return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
+    TraceLog("CDownScalerFilter::NonDelegatingQueryInterface[IN]");
+    HRESULT hr;
+    if (!ppv)
+        hr = E_POINTER;
+    else if (riid == IID_INullIPP)
+        hr = GetInterface(static_cast<INullIPP*>(this), ppv);
+    else if (riid == IID_IDownScaler)
+        hr = GetInterface(static_cast<IDownScaler*>(this), ppv);
+    else if (riid == IID_ISpecifyPropertyPages)
+        hr = GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
+    else
+        hr = CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
+    TraceLog("CDownScalerFilter::NonDelegatingQueryInterface[OUT] hr=0x%x", hr);
+    return hr;
 }
 
 CBasePin* CDownScalerFilter::GetPin(int n) {
+    TraceLog("CDownScalerFilter::GetPin[IN] %d", n);
     if (!m_pInput || !m_pOutput) {
         HRESULT hr = S_OK;
         m_pInput.reset(new (std::nothrow) CDownScalerInputPin(L"Kavrel Down Scaler input pin", this, &hr, L"Input"));
         if (!m_pInput || FAILED(hr)) {
             TraceLog("CDownScalerFilter::GetPin[ERROR] input pin hr=0x%x", hr);
             m_pInput.reset();
+            TraceLog("CDownScalerFilter::GetPin[OUT] NULL");
             return nullptr;
         }
         m_pOutput.reset(new (std::nothrow) CTransformOutputPin(L"Kavrel Down Scaler output pin", this, &hr, L"Output"));
@@ -102,36 +116,46 @@ CBasePin* CDownScalerFilter::GetPin(int n) {
             TraceLog("CDownScalerFilter::GetPin[ERROR] output pin hr=0x%x", hr);
             m_pOutput.reset();
             m_pInput.reset();
+            TraceLog("CDownScalerFilter::GetPin[OUT] NULL");
             return nullptr;
         }
     }
-    if (n == 0) return m_pInput.get();
-    if (n == 1) return m_pOutput.get();
-    return nullptr;
+    CBasePin* pPin = nullptr;
+    if (n == 0) pPin = m_pInput.get();
+    if (n == 1) pPin = m_pOutput.get();
+    TraceLog("CDownScalerFilter::GetPin[OUT]");
+    return pPin;
 }
 
 BOOL CDownScalerFilter::CanPerformDownScaler(const CMediaType* pMediaType) {
+    TraceLog("CDownScalerFilter::CanPerformDownScaler[IN]");
     if (*pMediaType->Type() == MEDIATYPE_Video) {
         if (*pMediaType->Subtype() == MEDIASUBTYPE_RGB24) {
             frameInfo.PixelFormat = kPixelFormatRGB24;
             TraceLog("CDownScalerFilter::CanPerformDownScaler IsEqualGUID(*pMediaType->Subtype(), "
                      "MEDIASUBTYPE_RGB24)!!! ===> TRUE");
+            TraceLog("CDownScalerFilter::CanPerformDownScaler[OUT] TRUE");
             return TRUE;
         }
         if (*pMediaType->Subtype() == MEDIASUBTYPE_YUY2) {
             frameInfo.PixelFormat = kPixelFormatYUY2;
             TraceLog("CDownScalerFilter::CanPerformDownScaler IsEqualGUID(*pMediaType->Subtype(), "
                      "MEDIASUBTYPE_YUY2)!!! ===> TRUE");
+            TraceLog("CDownScalerFilter::CanPerformDownScaler[OUT] TRUE");
             return TRUE;
         }
     }
     TraceLog("CDownScalerFilter::CanPerformDownScaler Exit!!! ===> FALSE");
+    TraceLog("CDownScalerFilter::CanPerformDownScaler[OUT] FALSE");
     return FALSE;
 }
 
 HRESULT CDownScalerFilter::CheckInputType(const CMediaType* mtIn) {
     TraceLog("CDownScalerFilter::CheckInputType[IN]");
-    if (!mtIn) return E_POINTER;
+    if (!mtIn) {
+        TraceLog("CDownScalerFilter::CheckInputType[OUT] return E_POINTER");
+        return E_POINTER;
+    }
     if (!HasVideoInfoHeader(mtIn)) {
         TraceLog("CDownScalerFilter::CheckInputType[OUT] return E_INVALIDARG");
         return E_INVALIDARG;
@@ -146,7 +170,10 @@ HRESULT CDownScalerFilter::CheckInputType(const CMediaType* mtIn) {
 
 HRESULT CDownScalerFilter::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) {
     TraceLog("CDownScalerFilter::CheckTransform[IN]");
-    if (!mtIn || !mtOut) return E_POINTER;
+    if (!mtIn || !mtOut) {
+        TraceLog("CDownScalerFilter::CheckTransform[OUT] E_POINTER");
+        return E_POINTER;
+    }
     if (*mtOut->Type() != MEDIATYPE_Video || !HasVideoInfoHeader(mtOut)) {
         TraceLog("CDownScalerFilter::CheckTransform[OUT] VFW_E_TYPE_NOT_ACCEPTED");
         return VFW_E_TYPE_NOT_ACCEPTED;
@@ -175,10 +202,16 @@ HRESULT CDownScalerFilter::GetMediaType(int iPosition, CMediaType* pMediaType) {
         TraceLog("CDownScalerFilter::GetMediaType[OUT]  iPosition>0!!!");
         return VFW_S_NO_MORE_ITEMS;
     }
-    if (!pMediaType) return E_POINTER;
+    if (!pMediaType) {
+        TraceLog("CDownScalerFilter::GetMediaType[OUT] E_POINTER");
+        return E_POINTER;
+    }
     CMediaType mt;
     HRESULT hr = mt.Set(m_pInput->CurrentMediaType());
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr)) {
+        TraceLog("CDownScalerFilter::GetMediaType[OUT] hr=0x%x", hr);
+        return hr;
+    }
 
     if (const VIDEOINFOHEADER2* pVih2 = VideoInfo2(&mt)) {
         const BITMAPINFOHEADER& bih = pVih2->bmiHeader;
@@ -222,7 +255,10 @@ HRESULT CDownScalerFilter::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PRO
         TraceLog("CDownScalerFilter::DecideBufferSize[OUT] [ERORR] IsConnected() E_UNEXPECTED");
         return E_UNEXPECTED;
     }
-    if (!pAlloc || !pProperties) return E_POINTER;
+    if (!pAlloc || !pProperties) {
+        TraceLog("CDownScalerFilter::DecideBufferSize[OUT] E_POINTER");
+        return E_POINTER;
+    }
     ComPtr<IMemAllocator> inputAllocator;
     HRESULT hr = m_pInput->GetAllocator(&inputAllocator);
     ALLOCATOR_PROPERTIES inProps = {};
@@ -253,14 +289,21 @@ HRESULT CDownScalerFilter::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PRO
 
 HRESULT CDownScalerFilter::Receive(IMediaSample* pSample) {
     TraceLog("CDownScalerFilter::Receive[IN]");
+    HRESULT hr;
     // Control data passes untouched, even while frames are dropped.
-    if (m_pInput->SampleProps().dwStreamId != AM_STREAM_MEDIA) return m_pOutput->Deliver(pSample);
-    if (m_bDropFrames != 0) return S_OK;
-    return CopyAndDeliver(pSample);
+    if (m_pInput->SampleProps().dwStreamId != AM_STREAM_MEDIA)
+        hr = m_pOutput->Deliver(pSample);
+    else if (m_bDropFrames != 0)
+        hr = S_OK;
+    else
+        hr = CopyAndDeliver(pSample);
+    TraceLog("CDownScalerFilter::Receive[OUT] hr=0x%x", hr);
+    return hr;
 }
 
 HRESULT CDownScalerFilter::CopyAndDeliver(IMediaSample* pSample) {
     CAutoLock lock(&m_csDownScaler);
+    TraceLog("CDownScalerFilter::CopyAndDeliver[IN]");
 
     REFERENCE_TIME tStart = 0, tStop = 0;
     const HRESULT hrTime = pSample->GetTime(&tStart, &tStop);
@@ -270,7 +313,10 @@ HRESULT CDownScalerFilter::CopyAndDeliver(IMediaSample* pSample) {
     if (FAILED(pSample->GetPointer(&pIn))) pIn = nullptr;
 
     ComPtr<IMediaSample> out;
-    if (FAILED(InitializeOutputSample(pSample, &out))) return S_OK;  // the frame is lost
+    if (FAILED(InitializeOutputSample(pSample, &out))) {
+        TraceLog("CDownScalerFilter::CopyAndDeliver[OUT] no output sample: the frame is lost");
+        return S_OK;
+    }
     BYTE* pOut = nullptr;
     if (FAILED(out->GetPointer(&pOut))) pOut = nullptr;
     const LONG outLength = out->GetActualDataLength();
@@ -297,10 +343,12 @@ HRESULT CDownScalerFilter::CopyAndDeliver(IMediaSample* pSample) {
     out->SetActualDataLength(static_cast<LONG>(frameInfo.ImageSize));
 
     m_pOutput->Deliver(out.Get());  // a refusal downstream is not upstream's business
+    TraceLog("CDownScalerFilter::CopyAndDeliver[OUT]");
     return S_OK;
 }
 
 HRESULT CDownScalerFilter::InitializeOutputSample(IMediaSample* pSample, IMediaSample** ppOutSample) {
+    TraceLog("CDownScalerFilter::InitializeOutputSample[IN]");
     *ppOutSample = nullptr;
     const AM_SAMPLE2_PROPERTIES& props = m_pInput->SampleProps();
     DWORD flags = m_bSampleSkipped ? AM_GBF_PREVFRAMESKIPPED : 0;
@@ -309,6 +357,7 @@ HRESULT CDownScalerFilter::InitializeOutputSample(IMediaSample* pSample, IMediaS
     HRESULT hr = m_pOutput->GetDeliveryBuffer(&out, nullptr, nullptr, flags);
     if (FAILED(hr)) {
         TraceLog("CDownScalerFilter::InitializeOutputSample[ERROR] GetDeliveryBuffer hr=0x%x", hr);
+        TraceLog("CDownScalerFilter::InitializeOutputSample[OUT] hr=0x%x", hr);
         return hr;
     }
 
@@ -343,6 +392,7 @@ HRESULT CDownScalerFilter::InitializeOutputSample(IMediaSample* pSample, IMediaS
         }
     }
     *ppOutSample = out.Detach();
+    TraceLog("CDownScalerFilter::InitializeOutputSample[OUT]");
     return S_OK;
 }
 
@@ -352,60 +402,102 @@ void CDownScalerFilter::FixOverlayPitch() {
 
 STDMETHODIMP CDownScalerFilter::put_MediaType(CMediaType* pmt) {
     TraceLog("CDownScalerFilter::put_MediaType[IN]");
-    if (!pmt) return E_POINTER;
     CAutoLock lock(&m_csDownScaler);
-    if (m_State == State_Running) return E_UNEXPECTED;
+    if (!pmt) {
+        // No type: no particular type is preferred any more. The connection stays as it is.
+        m_mtChosen.InitMediaType();
+        TraceLog("CDownScalerFilter::put_MediaType[OUT] preference forgotten");
+        return S_OK;
+    }
+    if (m_State == State_Running) {
+        TraceLog("CDownScalerFilter::put_MediaType[OUT] E_UNEXPECTED");
+        return E_UNEXPECTED;
+    }
     if (m_pInput && m_pInput->IsConnected() && m_pInput->GetConnected()->QueryAccept(pmt) != S_OK) {
         ::MessageBoxW(nullptr, L"Upstream filter cannot provide this type", L"Format Selection",
                       MB_ICONEXCLAMATION | MB_OK);
+        TraceLog("CDownScalerFilter::put_MediaType[OUT] VFW_E_TYPE_NOT_ACCEPTED");
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
     if (m_pOutput && m_pOutput->IsConnected() && m_pOutput->GetConnected()->QueryAccept(pmt) != S_OK) {
         ::MessageBoxW(nullptr, L"Downstream filter cannot accept this type", L"Format Selection",
                       MB_ICONEXCLAMATION | MB_OK);
+        TraceLog("CDownScalerFilter::put_MediaType[OUT] VFW_E_TYPE_NOT_ACCEPTED");
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
     HRESULT hr = m_mtChosen.Set(*pmt);
-    if (FAILED(hr)) return hr;
-    if (m_pInput && m_pInput->IsConnected() && m_pInput->CurrentMediaType() != m_mtChosen && m_pGraph)
-        m_pGraph->Reconnect(m_pInput.get());
+    if (FAILED(hr)) {
+        TraceLog("CDownScalerFilter::put_MediaType[OUT] hr=0x%x", hr);
+        return hr;
+    }
+    if (m_pInput && m_pInput->IsConnected() && m_pInput->CurrentMediaType() != m_mtChosen && m_pGraph) {
+        // With the type, so that the input really connects with the chosen one; graphs
+        // without ReconnectEx reconnect with a type of the upstream pin's choice.
+        ComPtr<IFilterGraph2> graph2;
+        if (SUCCEEDED(m_pGraph->QueryInterface(IID_PPV_ARGS(&graph2))))
+            hr = graph2->ReconnectEx(m_pInput.get(), &m_mtChosen);
+        else
+            hr = m_pGraph->Reconnect(m_pInput.get());
+        TraceLog("CDownScalerFilter::put_MediaType reconnect hr=0x%x", hr);
+    }
+    TraceLog("CDownScalerFilter::put_MediaType[OUT]");
     return S_OK;
 }
 
 STDMETHODIMP CDownScalerFilter::get_MediaType(CMediaType** pmt) {
     TraceLog("CDownScalerFilter::get_MediaType[IN]");
-    if (!pmt) return E_POINTER;
+    if (!pmt) {
+        TraceLog("CDownScalerFilter::get_MediaType[OUT] E_POINTER");
+        return E_POINTER;
+    }
     CAutoLock lock(&m_csDownScaler);
     *pmt = &m_mtChosen;
+    TraceLog("CDownScalerFilter::get_MediaType[OUT]");
     return S_OK;
 }
 
 STDMETHODIMP CDownScalerFilter::get_UpstreamPin(IPin** pPin) {
-    if (!pPin) return E_POINTER;
+    TraceLog("CDownScalerFilter::get_UpstreamPin[IN]");
+    if (!pPin) {
+        TraceLog("CDownScalerFilter::get_UpstreamPin[OUT] E_POINTER");
+        return E_POINTER;
+    }
     CAutoLock lock(&m_csDownScaler);
     *pPin = (m_pInput && m_pInput->IsConnected()) ? m_pInput->GetConnected() : nullptr;
     if (*pPin) (*pPin)->AddRef();
+    TraceLog("CDownScalerFilter::get_UpstreamPin[OUT]");
     return S_OK;
 }
 
 STDMETHODIMP CDownScalerFilter::get_State(FILTER_STATE* pState) {
     TraceLog("CDownScalerFilter::get_State[IN]");
-    if (!pState) return E_POINTER;
+    if (!pState) {
+        TraceLog("CDownScalerFilter::get_State[OUT] E_POINTER");
+        return E_POINTER;
+    }
     CAutoLock lock(&m_csDownScaler);
     *pState = m_State;
+    TraceLog("CDownScalerFilter::get_State[OUT] %d", static_cast<int>(*pState));
     return S_OK;
 }
 
 STDMETHODIMP CDownScalerFilter::put_CropImage(BOOL bEnable) {
+    TraceLog("CDownScalerFilter::put_CropImage[IN]");
     const BYTE b = static_cast<BYTE>(bEnable & 0xFF);
     m_bEnableCropImage = b;
     TraceLog("CDownScalerFilter::put_CropImage m_bEnableCropImage=%d", b);
+    TraceLog("CDownScalerFilter::put_CropImage[OUT]");
     return S_OK;
 }
 
 STDMETHODIMP CDownScalerFilter::get_CropImage(boolean* pbEnabled) {
-    if (!pbEnabled) return E_POINTER;
+    TraceLog("CDownScalerFilter::get_CropImage[IN]");
+    if (!pbEnabled) {
+        TraceLog("CDownScalerFilter::get_CropImage[OUT] E_POINTER");
+        return E_POINTER;
+    }
     *pbEnabled = m_bEnableCropImage;
+    TraceLog("CDownScalerFilter::get_CropImage[OUT]");
     return S_OK;
 }
 
@@ -425,17 +517,27 @@ STDMETHODIMP CDownScalerFilter::CaptureStillImage(BYTE* pBuffer, UINT cbBuffer, 
 
 STDMETHODIMP CDownScalerFilter::put_DropFrames(BOOL bDrop) {
     CAutoLock lock(&m_csDownScaler);
+    TraceLog("CDownScalerFilter::put_DropFrames[IN]");
     m_bDropFrames = static_cast<BYTE>(bDrop & 0xFF);
     TraceLog("CDownScalerFilter::put_DropFrames m_bDropFrames=%d", static_cast<int>(m_bDropFrames));
+    TraceLog("CDownScalerFilter::put_DropFrames[OUT]");
     return S_OK;
 }
 
 STDMETHODIMP CDownScalerFilter::GetPages(CAUUID* pPages) {
-    if (!pPages) return E_POINTER;
+    TraceLog("CDownScalerFilter::GetPages[IN]");
+    if (!pPages) {
+        TraceLog("CDownScalerFilter::GetPages[OUT] E_POINTER");
+        return E_POINTER;
+    }
     pPages->cElems = 0;
     pPages->pElems = static_cast<GUID*>(::CoTaskMemAlloc(sizeof(GUID)));
-    if (!pPages->pElems) return E_OUTOFMEMORY;
+    if (!pPages->pElems) {
+        TraceLog("CDownScalerFilter::GetPages[OUT] E_OUTOFMEMORY");
+        return E_OUTOFMEMORY;
+    }
     pPages->cElems = 1;
     pPages->pElems[0] = CLSID_DownScalerPropertyPage;
+    TraceLog("CDownScalerFilter::GetPages[OUT]");
     return S_OK;
 }

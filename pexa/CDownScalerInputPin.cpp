@@ -12,9 +12,14 @@ STDMETHODIMP CDownScalerInputPin::GetAllocator(IMemAllocator** ppAllocator) {
         TraceLog("CDownScalerInputPin::GetAllocator[OUT] VFW_E_NOT_CONNECTED");
         return VFW_E_NOT_CONNECTED;
     }
-    return CTransformInputPin::GetAllocator(ppAllocator);
+    const HRESULT hr = CTransformInputPin::GetAllocator(ppAllocator);
+    TraceLog("CDownScalerInputPin::GetAllocator[OUT] hr=0x%x", hr);
+    return hr;
 }
 
 STDMETHODIMP CDownScalerInputPin::NotifyAllocator(IMemAllocator* pAllocator, BOOL bReadOnly) {
-    return CTransformInputPin::NotifyAllocator(pAllocator, bReadOnly);
+    TraceLog("CDownScalerInputPin::NotifyAllocator[IN]");
+    const HRESULT hr = CTransformInputPin::NotifyAllocator(pAllocator, bReadOnly);
+    TraceLog("CDownScalerInputPin::NotifyAllocator[OUT] hr=0x%x", hr);
+    return hr;
 }

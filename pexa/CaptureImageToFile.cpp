@@ -29,12 +29,14 @@ HRESULT CaptureImageToFile(StillFrameInfo frameInfo, const WCHAR* pszPath) {
     TraceLog("CaptureImageToFile[IN]");
     if (!frameInfo.Overlay) {
         TraceLog("CaptureImageToFile[ERROR] frameInfo.Overlay is NULL!!!");
+        TraceLog("CaptureImageToFile[OUT] E_FAIL");
         return E_FAIL;
     }
     const ULONGLONG pixelBytes = static_cast<ULONGLONG>(frameInfo.Width < 0 ? 0 : frameInfo.Width) *
                                  static_cast<ULONGLONG>(frameInfo.Height < 0 ? 0 : frameInfo.Height) * 3;
     if (frameInfo.Width < 0 || frameInfo.Height < 0 || pixelBytes > kMaxPixelBytes) {
         TraceLog("CaptureImageToFile[ERROR] bad frame size %ld x %ld", frameInfo.Width, frameInfo.Height);
+        TraceLog("CaptureImageToFile[OUT] E_INVALIDARG");
         return E_INVALIDARG;
     }
     const DWORD cbPixels = static_cast<DWORD>(pixelBytes);
@@ -43,6 +45,7 @@ HRESULT CaptureImageToFile(StillFrameInfo frameInfo, const WCHAR* pszPath) {
     std::unique_ptr<BYTE[]> lpBitmapHeader(new (std::nothrow) BYTE[sizeof(BITMAPINFOHEADER) + cbPixels]());
     if (!lpBitmapHeader) {
         TraceLog("CaptureImageToFile[ERROR] failed to allocat lpBitmapHeader!!!");
+        TraceLog("CaptureImageToFile[OUT] E_OUTOFMEMORY");
         return E_OUTOFMEMORY;
     }
     BITMAPINFOHEADER bih = {};
@@ -66,11 +69,15 @@ HRESULT CaptureImageToFile(StillFrameInfo frameInfo, const WCHAR* pszPath) {
         ConvertYUY2ToBGR24(frameInfo, pPixels);
     }
 
-    if (!pszPath) return E_FAIL;
+    if (!pszPath) {
+        TraceLog("CaptureImageToFile[OUT] no path");
+        return E_FAIL;
+    }
     // A still never replaces a file that is already there.
     win::UniqueHandle file(::CreateFileW(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         TraceLog("CaptureImageToFile[ERROR] cannot create the file, error %lu", ::GetLastError());
+        TraceLog("CaptureImageToFile[OUT]");
         return S_OK;
     }
     BITMAPFILEHEADER bfh = {};
@@ -84,6 +91,7 @@ HRESULT CaptureImageToFile(StillFrameInfo frameInfo, const WCHAR* pszPath) {
         TraceLog("CaptureImageToFile[ERROR] write failed, error %lu", err);
         file.Reset();
         ::DeleteFileW(pszPath);
+        TraceLog("CaptureImageToFile[OUT] write failed");
         return HRESULT_FROM_WIN32(err ? err : ERROR_WRITE_FAULT);
     }
     TraceLog("CaptureImageToFile[OUT]");

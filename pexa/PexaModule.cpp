@@ -1,9 +1,11 @@
-// The plug-in's module: its class factory templates, the filter's registration record, and
-// the exports (numbered in pexa.def).
+// The plug-in's module: its class factory templates (the filter and its property page), the
+// filter's registration record, and the exports (numbered in pexa.def). Registration writes
+// the COM keys of both classes; only the filter goes to the filter mapper.
 #include <windows.h>
 #include <dshow.h>
 
 #include "CDownScalerFilter.h"
+#include "NullIPProperties.h"
 #include "dshow/CFactoryTemplate.h"
 
 namespace {
@@ -22,6 +24,7 @@ const AMOVIESETUP_FILTER kDownScalerSetup = {&CLSID_DownScaler, L"Kavrel Down Sc
 
 CFactoryTemplate g_Templates[] = {
     {L"Kavrel Down Scaler", &CLSID_DownScaler, CDownScalerFilter::CreateInstance, nullptr, &kDownScalerSetup},
+    {L"Property Page", &CLSID_DownScalerPropertyPage, NullIPProperties::CreateInstance, nullptr, nullptr},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 

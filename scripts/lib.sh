@@ -77,6 +77,8 @@ start_display() {
 start_wineserver() {
   "$WINESERVER" -p
   timeout 120 "$WINE64" wineboot >/dev/null 2>&1 </dev/null
+  # The desktop's window manager process too: the first window of a test would start it otherwise.
+  "$WINE64" explorer.exe /desktop >/dev/null 2>&1 </dev/null &
 }
 
 # Runs a command as root: directly when we are root, else through password-less sudo.

@@ -180,8 +180,11 @@ bool AppProcess::PressButton(const MessageBoxInfo& box, const std::wstring& text
 
 bool AppProcess::PressButton(const MessageBoxInfo& box, const MessageBoxButton* button) {
     if (!box || !button) return false;
-    if (!Click(button->window)) ::PostMessageW(button->window, BM_CLICK, 0, 0);
-    return WaitUntil([&] { return !::IsWindow(box.window) || !(::GetWindowLongW(box.window, GWL_STYLE) & WS_VISIBLE); });
+    auto gone = [&] { return !::IsWindow(box.window) || !(::GetWindowLongW(box.window, GWL_STYLE) & WS_VISIBLE); };
+    // A click the X server lost on a loaded machine is pressed once more through the button.
+    if (Click(button->window) && WaitUntil(gone, 5000)) return true;
+    ::PostMessageW(button->window, BM_CLICK, 0, 0);
+    return WaitUntil(gone);
 }
 
 bool AppProcess::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {

@@ -146,13 +146,22 @@ TEST_P(EitherAccessMode, RegisterAccessByBusAndWidth) {
 }
 
 TEST_P(EitherAccessMode, ArgumentsCountOnlyTheirLowBits) {
-    ASSERT_TRUE(Hw().Bridge().Write(0x1200, 0x5C));
-    // A caller that pushes full 32-bit slots with garbage above the declared width.
+    ASSERT_TRUE(Hw().Sensor().Write(0x3000, 0xABCD));
+    // A caller that pushes full 32-bit slots with garbage above the declared widths. On the
+    // image sensor (bus 0) the width counts: 0xFFFFFF02 must read as 2, 0xFFFFFF01 as 1.
     using WideGet = int(__cdecl*)(DWORD, DWORD, DWORD, WORD*, DWORD);
+    using WideSet = int(__cdecl*)(DWORD, DWORD, DWORD, DWORD, DWORD);
     const WideGet get = reinterpret_cast<WideGet>(reinterpret_cast<void*>(Lib().ByName("GetSensorRegister")));
+    const WideSet set = reinterpret_cast<WideSet>(reinterpret_cast<void*>(Lib().ByName("SetSensorRegister")));
     WORD value = 0;
-    EXPECT_EQ(1, get(0xFFFFFF01, 0xABCD1200, 0xDEADBEEF, &value, 0xFFFFFF03));
-    EXPECT_EQ(0x5C, value);
+    EXPECT_EQ(1, get(0xFFFFFF00, 0xABCD3000, 0xDEADBEEF, &value, 0xFFFFFF02));
+    EXPECT_EQ(0xABCD, value);
+    EXPECT_EQ(1, get(0x12345600, 0x00013000, 0xDEADBEEF, &value, 0x00000101));
+    EXPECT_EQ(0x00CD, value);
+    EXPECT_EQ(1, set(0xFFFFFF00, 0xABCD3002, 0xDEADBEEF, 0x55661234, 0xFFFFFF02));
+    EXPECT_EQ(0x1234, Hw().Sensor().Read(0x3002));
+    EXPECT_EQ(1, set(0xFFFFFF00, 0xABCD3004, 0xDEADBEEF, 0x55661234, 0xFFFFFF01));
+    EXPECT_EQ(0x0034, Hw().Sensor().Read(0x3004));
 }
 
 struct BlockCase {

@@ -90,13 +90,18 @@ TEST_F(ImageTextButtonTest, FewerPicturesFallBackByImageNumber) {
     EXPECT_EQ(static_cast<UINT>(IDB_RES_320X240), Shown(0, all));
 }
 
-TEST_F(ImageTextButtonTest, GearPressedLooksLikeNormal) {
+TEST_F(ImageTextButtonTest, GearButtonShowsItsSecondPictureWhenPressed) {
+    // A 40 x 30 button whose pressed picture differs shows which image a press draws.
+    const auto all = {IDB_PROPERTIES, IDB_PROPERTIES_HOVER, IDB_SNAP};
+    button.SetBitmaps(IDB_PROPERTIES, IDB_SNAP, IDB_PROPERTIES_HOVER);
+    EXPECT_EQ(static_cast<UINT>(IDB_SNAP), Shown(ODS_SELECTED, all));
+    EXPECT_EQ(static_cast<UINT>(IDB_PROPERTIES), Shown(0, all));
+
+    // The application's gear (156, 156, 161): the gear again while held down, also when hovered.
     button.SetBitmaps(IDB_PROPERTIES, IDB_PROPERTIES, IDB_PROPERTIES_HOVER);
-    PixelCanvas normal(90, 30), pressed(90, 30);
-    Draw(normal, 0);
-    Draw(pressed, ODS_SELECTED);
-    EXPECT_EQ(0, DifferingPixels(pressed, ResourcePixels(IDB_PROPERTIES)));
-    EXPECT_EQ(0, DifferingPixels(normal, ResourcePixels(IDB_PROPERTIES)));
+    Hover(true);
+    EXPECT_EQ(static_cast<UINT>(IDB_PROPERTIES_HOVER), Shown(0, all));
+    EXPECT_EQ(static_cast<UINT>(IDB_PROPERTIES), Shown(ODS_SELECTED, all));
 }
 
 TEST_F(ImageTextButtonTest, ANewPictureResizesTheButtonAtItsPlace) {

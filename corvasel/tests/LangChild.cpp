@@ -1,5 +1,6 @@
 // Child program of the language-text tests: chooses the language section once, the way the
-// application does at start, then reports the choice and the texts through the debugger.
+// application does at start, then reports the choice and the texts through the debugger, and
+// whether a later call after Lang.ini changed still gives the first choice.
 // It runs from a folder of its own, next to the Lang.ini of the case.
 #include <windows.h>
 
@@ -34,6 +35,12 @@ int wmain() {
     Report(L"LongLength", length);
     _snwprintf(length, 16, L"%d", static_cast<int>(wcslen(GetLangTextBuf(L"Long", L"short"))));
     Report(L"LongBufLength", length);
+    // Between the two choices, Lang.ini maps the same language id to another section: a second
+    // choice would take it, the first one made in this process must stay.
+    ::WritePrivateProfileStringW(L"Language", g_strLangCode, L"Changed", g_strLangFile);
+    wchar_t remapped[64] = {};
+    ::GetPrivateProfileStringW(L"Language", g_strLangCode, L"", remapped, 64, g_strLangFile);
+    Report(L"remapped", remapped);
     Report(L"second", GetOSLanguage());
     return 0;
 }

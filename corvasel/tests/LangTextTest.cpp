@@ -113,7 +113,8 @@ TEST_P(LangTextTest, SectionChoiceAndTexts) {
     EXPECT_EQ(c.section, out[L"section"]);
     EXPECT_EQ(c.code, out[L"code"]);
     EXPECT_EQ(m_dir.File(L"Lang.ini"), out[L"file"]);
-    EXPECT_EQ(c.section, out[L"second"]);
+    EXPECT_EQ(L"Changed", out[L"remapped"]) << "the child's change of Lang.ini did not take";
+    EXPECT_EQ(c.section, out[L"second"]) << "the section was chosen again";
     for (const auto& t : c.texts) EXPECT_EQ(t.second, out[t.first]) << std::string(t.first.begin(), t.first.end());
 }
 

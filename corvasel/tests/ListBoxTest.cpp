@@ -248,21 +248,47 @@ TEST_F(ListBoxTest, SystemColourChangeRedrawsEveryRow) {
     EXPECT_GE(list.draws, draws + 2);
 }
 
-TEST_F(ListBoxTest, SettersThatRedrawAndTheOneThatDoesNot) {
+struct SetterCase {
+    const char* name;
+    BOOL (*set)(MyListBox& list, int row);
+    bool (*took)(const MyListBoxItem& item);
+    bool redraws;
+};
+
+const SetterCase kSetterCases[] = {
+    {"BackColor", [](MyListBox& l, int row) { return l.SetItemBackColor(RGB(1, 1, 1), row); },
+     [](const MyListBoxItem& i) { return i.crBack == RGB(1, 1, 1); }, false},
+    {"TextColor", [](MyListBox& l, int row) { return l.SetItemTextColor(RGB(2, 2, 2), row); },
+     [](const MyListBoxItem& i) { return i.crText == RGB(2, 2, 2); }, true},
+    {"Format1", [](MyListBox& l, int row) { return l.SetItemFormat1(DT_LEFT | DT_BOTTOM, row); },
+     [](const MyListBoxItem& i) { return i.uFormat1 == (DT_LEFT | DT_BOTTOM); }, true},
+    {"Format2", [](MyListBox& l, int row) { return l.SetItemFormat2(DT_RIGHT, row); },
+     [](const MyListBoxItem& i) { return i.uFormat2 == DT_RIGHT; }, true},
+    {"Enabled", [](MyListBox& l, int row) { return l.SetItemEnabled(FALSE, row); },
+     [](const MyListBoxItem& i) { return !i.bEnabled; }, true},
+    {"UserValue", [](MyListBox& l, int row) { return l.SetItemUserValue(4711, row); },
+     [](const MyListBoxItem& i) { return i.nUserValue == 4711; }, true},
+};
+
+class SetterTest : public ListBoxTest, public testing::WithParamInterface<SetterCase> {};
+
+TEST_P(SetterTest, SetsTheRowsFieldAndRedrawsAsItShould) {
+    const SetterCase& c = GetParam();
     list.m_nItemHeight = 20;
     AddRows(2);
     list.UpdateWindow();
-    int draws = list.draws;
-    EXPECT_TRUE(list.SetItemBackColor(RGB(1, 1, 1), 0));
-    EXPECT_EQ(draws, list.draws);
-    EXPECT_TRUE(list.SetItemTextColor(RGB(1, 1, 1), 0));
-    EXPECT_GT(list.draws, draws);
-    draws = list.draws;
-    EXPECT_TRUE(list.SetItemFormat1(DT_LEFT, 1));
-    EXPECT_TRUE(list.SetItemFormat2(0, 1));
-    EXPECT_TRUE(list.SetItemEnabled(FALSE, 1));
-    EXPECT_GT(list.draws, draws);
-    EXPECT_EQ(RGB(1, 1, 1), list.GetItemBackColor(0));
+    const int draws = list.draws;
+    EXPECT_TRUE(c.set(list, 1));
+    EXPECT_TRUE(c.took(*list.GetItemRecord(1)));
+    EXPECT_FALSE(c.took(*list.GetItemRecord(0)));
+    if (c.redraws) {
+        EXPECT_GT(list.draws, draws);
+    } else {
+        EXPECT_EQ(draws, list.draws);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SetterTest, testing::ValuesIn(kSetterCases),
+                         [](const testing::TestParamInfo<SetterCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,56 +1,16 @@
-// INullIPP on the filter: the preferred type, the upstream pin and the state, and the boxes
-// that refuse a type one of the neighbours cannot take.
+// INullIPP on the filter: the preferred type (forgotten when no type is given), the upstream
+// pin and the state, and the boxes that refuse a type one of the neighbours cannot take.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <dshow.h>
 
-#include <atomic>
-#include <string>
-#include <thread>
-
 #include "FilterRig.h"
+#include "PropertyFrame.h"
 #include "VideoTypes.h"
 
 using namespace pexatest;
 using dshowtest::MakeVideoType;
-
-namespace {
-
-// Closes the first "Format Selection" box that appears and keeps its text.
-class BoxCloser {
-public:
-    BoxCloser()
-        : m_thread([this] {
-              for (int i = 0; i < 500 && !m_stop; ++i) {
-                  HWND box = ::FindWindowW(L"#32770", L"Format Selection");
-                  if (box) {
-                      wchar_t text[256] = {};
-                      ::GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message's static control
-                      m_text = text;
-                      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-                      return;
-                  }
-                  ::Sleep(20);
-              }
-          }) {}
-    ~BoxCloser() {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-    }
-    std::wstring Text() {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-        return m_text;
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::wstring m_text;
-    std::thread m_thread;
-};
-
-}  // namespace
 
 TEST(NullIppTest, AnswersStateUpstreamPinAndStoredType) {
     FilterRig rig(MakeVideoType(MEDIASUBTYPE_YUY2, 320, 240));
@@ -66,7 +26,6 @@ TEST(NullIppTest, AnswersStateUpstreamPinAndStoredType) {
     EXPECT_EQ(E_POINTER, ipp->get_UpstreamPin(nullptr));
     EXPECT_EQ(E_POINTER, ipp->get_State(nullptr));
     EXPECT_EQ(E_POINTER, ipp->get_MediaType(nullptr));
-    EXPECT_EQ(E_POINTER, ipp->put_MediaType(nullptr));
 
     ASSERT_HRESULT_SUCCEEDED(rig.ConnectAll());
     EXPECT_EQ(S_OK, ipp->get_UpstreamPin(&up));
@@ -85,6 +44,12 @@ TEST(NullIppTest, AnswersStateUpstreamPinAndStoredType) {
     EXPECT_EQ(S_OK, ipp->get_State(&state));
     EXPECT_EQ(State_Running, state);
     EXPECT_EQ(E_UNEXPECTED, ipp->put_MediaType(&same));
+    EXPECT_TRUE(*pChosen == same) << "a refused type leaves the stored one";
+    // No type: the preference is forgotten, also while running (nothing is reconnected).
+    EXPECT_EQ(S_OK, ipp->put_MediaType(nullptr));
+    EXPECT_FALSE(pChosen->IsValid());
+    EXPECT_EQ(S_OK, ipp->get_UpstreamPin(up.ReleaseAndGetAddressOf()));
+    EXPECT_EQ(rig.pSource->OutputPin(), up.Get()) << "the input stays connected";
     rig.graph.Stop();
 }
 
@@ -98,7 +63,7 @@ TEST(NullIppTest, RefusedTypesShowTheirBoxAndKeepTheStoredType) {
 
     CMediaType rgb = MakeVideoType(MEDIASUBTYPE_RGB24, 320, 240);
     {
-        BoxCloser closer;
+        MessageBoxCloser closer(L"Format Selection");
         EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, ipp->put_MediaType(&rgb));
         EXPECT_EQ(L"Upstream filter cannot provide this type", closer.Text());
     }
@@ -107,7 +72,7 @@ TEST(NullIppTest, RefusedTypesShowTheirBoxAndKeepTheStoredType) {
     rig.pSink->AcceptOnly({MEDIASUBTYPE_RGB24});
     CMediaType yuy2 = MakeVideoType(MEDIASUBTYPE_YUY2, 320, 240);
     {
-        BoxCloser closer;
+        MessageBoxCloser closer(L"Format Selection");
         EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, ipp->put_MediaType(&yuy2));
         EXPECT_EQ(L"Downstream filter cannot accept this type", closer.Text());
     }

@@ -1,10 +1,12 @@
-// The module pexa.ax as a host loads it: exports by number, class objects, object counting,
-// aggregation and the trace level re-read by every new filter object.
+// The module pexa.ax as a host loads it: exports by number, class objects, object counting
+// (live class objects included), aggregation, the trace level re-read by every new filter
+// object, and an entry and an exit line for every operation the filter runs.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "DebugRun.h"
@@ -28,6 +30,33 @@ TEST(PexaModuleTest, ClassObjectsCountingAndTraceLevelPerObject) {
     EXPECT_EQ(1, std::count(r.debugStrings.begin(), r.debugStrings.end(),
                             std::wstring(L"[pexa] CDownScalerFilter::put_CropImage m_bEnableCropImage=1")));
     EXPECT_FALSE(FileExists(dir.File(L"pexa.log"))) << "level 2 writes no log file";
+    EXPECT_TRUE(FileExists(dir.File(L"still.bmp")));
+
+    // Every operation that wrote its entry line wrote as many exit lines, on every way out.
+    std::map<std::wstring, int> open;  // [IN] lines less [OUT] lines
+    for (const std::wstring& line : r.debugStrings) {
+        const std::wstring tag = L"[pexa] ";
+        if (line.compare(0, tag.size(), tag) != 0) continue;
+        const size_t in = line.find(L"[IN]"), out = line.find(L"[OUT]");
+        if (in != std::wstring::npos) ++open[line.substr(tag.size(), in - tag.size())];
+        if (out != std::wstring::npos) --open[line.substr(tag.size(), out - tag.size())];
+    }
+    const wchar_t* reached[] = {L"CDownScalerFilter::NonDelegatingQueryInterface", L"CDownScalerFilter::GetPin",
+                                L"CDownScalerFilter::GetPages", L"CDownScalerFilter::put_CropImage",
+                                L"CDownScalerFilter::get_CropImage", L"CDownScalerFilter::put_DropFrames",
+                                L"CDownScalerFilter::CheckInputType", L"CDownScalerFilter::CheckTransform",
+                                L"CDownScalerFilter::CanPerformDownScaler", L"CDownScalerFilter::GetMediaType",
+                                L"CDownScalerFilter::DecideBufferSize", L"CDownScalerFilter::Receive",
+                                L"CDownScalerFilter::CopyAndDeliver", L"CDownScalerFilter::InitializeOutputSample",
+                                L"CDownScalerFilter::put_MediaType", L"CDownScalerFilter::get_MediaType",
+                                L"CDownScalerFilter::get_UpstreamPin", L"CDownScalerFilter::get_State",
+                                L"CDownScalerFilter::CaptureStillImage", L"CaptureImageToFile",
+                                L"CDownScalerInputPin::GetAllocator"};
+    for (const wchar_t* name : reached) EXPECT_TRUE(open.count(name)) << Narrow(name) << " wrote no entry line";
+    for (const auto& entry : open) {
+        if (entry.first == L"CDownScalerFilter::FixOverlayPitch") continue;  // an entry line alone, by design
+        EXPECT_EQ(0, entry.second) << Narrow(entry.first) << ": entry and exit lines differ";
+    }
 }
 
 TEST(PexaModuleTest, VersionResourceNamesTheFilter) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <dshow.h>
+#include <ocidl.h>
 #include <wrl/client.h>
 
 #include <string>
@@ -25,6 +26,8 @@ namespace {
 
 const wchar_t kClassKey[] = L"CLSID\\{B7732A38-B64B-483D-9A57-7518AE5B7D87}";
 const wchar_t kServerKey[] = L"CLSID\\{B7732A38-B64B-483D-9A57-7518AE5B7D87}\\InprocServer32";
+const wchar_t kPageKey[] = L"CLSID\\{210BD08E-65E9-491E-9479-C5DE5A4E99FA}";
+const wchar_t kPageServerKey[] = L"CLSID\\{210BD08E-65E9-491E-9479-C5DE5A4E99FA}\\InprocServer32";
 const wchar_t kMapperKey[] =
     L"CLSID\\{083863F1-70DE-11D0-BD40-00A0C911CE86}\\Instance\\{B7732A38-B64B-483D-9A57-7518AE5B7D87}";
 
@@ -99,6 +102,10 @@ TEST_F(RegistrationTest, RegisteringTwiceLeavesOneEntryThatCreatesTheFilter) {
     EXPECT_EQ(L"Kavrel Down Scaler", ReadString(kClassKey, nullptr));
     EXPECT_EQ(0, _wcsicmp(m_module.c_str(), ReadString(kServerKey, nullptr).c_str()));
     EXPECT_EQ(L"Both", ReadString(kServerKey, L"ThreadingModel"));
+    // The property page's class, in the same module; it has no mapper entry.
+    EXPECT_EQ(L"Property Page", ReadString(kPageKey, nullptr));
+    EXPECT_EQ(0, _wcsicmp(m_module.c_str(), ReadString(kPageServerKey, nullptr).c_str()));
+    EXPECT_EQ(L"Both", ReadString(kPageServerKey, L"ThreadingModel"));
 
     // The mapper's entry: merit MERIT_DO_NOT_USE, an input and an output pin, each of one
     // type GUID_NULL/GUID_NULL (Wine keeps no pin names in it).
@@ -129,12 +136,29 @@ TEST_F(RegistrationTest, RegisteringTwiceLeavesOneEntryThatCreatesTheFilter) {
     ComPtr<IDownScaler> scaler;
     EXPECT_HRESULT_SUCCEEDED(filter.As(&scaler));
     EXPECT_NE(nullptr, ::GetModuleHandleW(m_module.c_str())) << "the filter runs in this process";
+    ComPtr<IPropertyPage> page;
+    EXPECT_HRESULT_SUCCEEDED(
+        ::CoCreateInstance(CLSID_DownScalerPropertyPage, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&page)));
+}
+
+TEST_F(RegistrationTest, AHeldClassObjectKeepsTheModuleLoaded) {
+    ASSERT_EQ(0u, Register());
+    ComPtr<IClassFactory> factory;
+    ASSERT_HRESULT_SUCCEEDED(
+        ::CoGetClassObject(CLSID_DownScaler, CLSCTX_INPROC_SERVER, nullptr, IID_PPV_ARGS(&factory)));
+    // Twice: COM may only mark a module on the first call and unload it on the next.
+    ::CoFreeUnusedLibrariesEx(0, 0);
+    ::CoFreeUnusedLibrariesEx(0, 0);
+    ASSERT_NE(nullptr, ::GetModuleHandleW(m_module.c_str())) << "unloaded under a held class object";
+    ComPtr<IBaseFilter> filter;
+    EXPECT_HRESULT_SUCCEEDED(factory->CreateInstance(nullptr, IID_PPV_ARGS(&filter)));
 }
 
 TEST_F(RegistrationTest, UnregisteringRemovesTheClassAndTheMapperEntry) {
     ASSERT_EQ(0u, Register());
     ASSERT_EQ(0u, Unregister());
     EXPECT_FALSE(KeyExists(kClassKey));
+    EXPECT_FALSE(KeyExists(kPageKey));
     EXPECT_FALSE(KeyExists(kMapperKey));
     EXPECT_EQ(0, CategoryEntries());
     ComPtr<IBaseFilter> filter;

@@ -14,7 +14,6 @@
 #include "StillImageBuffer.h"
 #include "TempDir.h"
 #include "VideoTypes.h"
-#include "Yuy2ToBgr24.h"
 
 using namespace pexatest;
 using dshowtest::MakeVideoType;
@@ -54,13 +53,26 @@ std::string Pixels(const std::string& file) {
     return file.size() > 54 ? file.substr(54) : std::string();
 }
 
-// The scalar conversion of a YUY2 frame, the reference for every BMP of a YUY2 stream.
-std::string ConvertedYuy2(const std::string& frame, LONG width, LONG height) {
-    std::vector<BYTE> source(kStillImageBufferSize, 0);
-    std::memcpy(source.data(), frame.data(), frame.size());
-    StillFrameInfo info = {source.data(), width * 2, width, height, static_cast<DWORD>(frame.size()), kPixelFormatYUY2};
-    std::string out(static_cast<size_t>(width * height * 3), '\0');
-    yuy2::ConvertFrame(yuy2::Path::Scalar, info, reinterpret_cast<BYTE*>(&out[0]));
+// The BMP pixels of a YUY2 frame, worked out here pixel by pixel from the BT.601 formula
+// (16.16 fixed point, as the filter documents it): output row r is source line height-1-r,
+// whose pixel x takes Y at byte 2x and the pair's U and V at bytes 4(x/2)+1 and 4(x/2)+3.
+std::string ExpectedYuy2Pixels(const std::string& frame, LONG width, LONG height) {
+    auto clamp = [](int v) { return static_cast<char>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    std::string out;
+    out.reserve(static_cast<size_t>(width * height * 3));
+    const size_t pitch = static_cast<size_t>(width) * 2;
+    for (LONG r = 0; r < height; ++r) {
+        const size_t line = pitch * static_cast<size_t>(height - 1 - r);
+        for (LONG x = 0; x < width; ++x) {
+            const int y = static_cast<BYTE>(frame[line + 2 * static_cast<size_t>(x)]);
+            const int u = static_cast<BYTE>(frame[line + 4 * static_cast<size_t>(x / 2) + 1]);
+            const int v = static_cast<BYTE>(frame[line + 4 * static_cast<size_t>(x / 2) + 3]);
+            const int c = (y - 16) * 76284, d = u - 128, e = v - 128;
+            out += clamp((c + 132252 * d) >> 16);
+            out += clamp((c - 53281 * e - 25624 * d) >> 16);
+            out += clamp((c + 104595 * e) >> 16);
+        }
+    }
     return out;
 }
 
@@ -103,7 +115,7 @@ TEST_P(StillFileTest, WritesTheLastFrameAsABottomUpBmp) {
     if (c.subtype == MEDIASUBTYPE_RGB24)
         EXPECT_TRUE(Pixels(file) == frame) << "RGB24 pixels are written unchanged";
     else
-        EXPECT_TRUE(Pixels(file) == ConvertedYuy2(frame, c.width, c.outHeight));
+        EXPECT_TRUE(Pixels(file) == ExpectedYuy2Pixels(frame, c.width, c.outHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(

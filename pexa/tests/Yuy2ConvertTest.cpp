@@ -1,9 +1,12 @@
-// The vector forms of the YUY2 conversion give exactly the scalar formula's bytes.
+// The vector forms of the YUY2 conversion give exactly the scalar formula's bytes; without
+// rows or without a destination nothing is read or written.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
+
+#include <win/UniqueVirtualMemory.h>
 
 #include "StillImageBuffer.h"
 #include "Yuy2ToBgr24.h"
@@ -73,7 +76,22 @@ TEST(Yuy2ConvertTest, RowsAreBottomUpAndNothingIsDoneWithoutRowsOrDestination) {
     std::vector<BYTE> frame = {16, 128, 16, 128, 235, 128, 235, 128};
     std::vector<BYTE> out = Convert(yuy2::BestPath(), frame, 2, 2);
     EXPECT_EQ((std::vector<BYTE>{254, 254, 254, 254, 254, 254, 0, 0, 0, 0, 0, 0}), out);
-    EXPECT_EQ(std::vector<BYTE>(), Convert(yuy2::BestPath(), frame, 2, 0));
-    StillFrameInfo info = {frame.data(), 4, 2, 2, 8, kPixelFormatYUY2};
-    ConvertYUY2ToBGR24(info, nullptr);  // must not crash
+
+    // A source that faults on any read: without rows or without a destination it is not read,
+    // and the destination keeps every byte.
+    win::UniqueVirtualMemory page(::VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS));
+    ASSERT_TRUE(page);
+    BYTE* unreadable = static_cast<BYTE*>(page.Get());
+    std::vector<BYTE> dest(12, 0xCC);
+    for (LONG height : {0, -2}) {
+        StillFrameInfo noRows = {unreadable, 4, 2, height, 8, kPixelFormatYUY2};
+        for (Path p : {Path::Scalar, yuy2::BestPath()}) yuy2::ConvertFrame(p, noRows, dest.data());
+        ConvertYUY2ToBGR24(noRows, dest.data());
+    }
+    StillFrameInfo noWidth = {unreadable, 4, 0, 2, 8, kPixelFormatYUY2};
+    ConvertYUY2ToBGR24(noWidth, dest.data());
+    EXPECT_EQ(std::vector<BYTE>(12, 0xCC), dest);
+    StillFrameInfo whole = {unreadable, 4, 2, 2, 8, kPixelFormatYUY2};
+    ConvertYUY2ToBGR24(whole, nullptr);
+    yuy2::ConvertFrame(Path::Scalar, whole, nullptr);
 }

@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "ShellStandinRegistrar.h"
 #include "StandinRegistrar.h"
 #include "TestbedIds.h"
 
@@ -140,8 +141,13 @@ HRESULT DeviceRegistrar::Install(const Scenario& scenario, std::wstring* error) 
         if (FAILED(hr)) return hr;
     }
     standins::StandinRegistrar standinRegistrar(m_moduleFolder + kStandinsModule);
-    if (scenario.standins) return standinRegistrar.Install(scenario.vmr9, error);
-    return standins::StandinRegistrar::Installed() ? standinRegistrar.Uninstall(error) : S_OK;
+    shellnotify::ShellStandinRegistrar shellRegistrar(m_moduleFolder);
+    if (scenario.standins) {
+        hr = standinRegistrar.Install(scenario.vmr9, error);
+        return FAILED(hr) ? hr : shellRegistrar.Install(error);
+    }
+    hr = standins::StandinRegistrar::Installed() ? standinRegistrar.Uninstall(error) : S_OK;
+    return FAILED(hr) ? hr : shellRegistrar.Uninstall(error);
 }
 
 HRESULT DeviceRegistrar::Uninstall(std::wstring* error) {
@@ -151,8 +157,11 @@ HRESULT DeviceRegistrar::Uninstall(std::wstring* error) {
         hr = UnregisterClass(entry);
         if (FAILED(hr)) return Fail(error, L"cannot remove class " + GuidText(*entry.clsid), hr);
     }
-    if (!standins::StandinRegistrar::Installed()) return S_OK;
-    return standins::StandinRegistrar(m_moduleFolder + kStandinsModule).Uninstall(error);
+    if (standins::StandinRegistrar::Installed()) {
+        hr = standins::StandinRegistrar(m_moduleFolder + kStandinsModule).Uninstall(error);
+        if (FAILED(hr)) return hr;
+    }
+    return shellnotify::ShellStandinRegistrar(m_moduleFolder).Uninstall(error);
 }
 
 HRESULT DeviceRegistrar::RemoveDevices(std::wstring* error) {

@@ -3,9 +3,9 @@
 // class id); devices go through the filter mapper into the video and audio input categories,
 // with "DevicePath" and "TestbedOptions" written through the device's property bag. Only
 // devices whose instance name starts with Scenario::kInstancePrefix and classes served by the
-// test bed's own modules are ever removed. The platform stand-ins (tbstandins.dll) are
-// installed or removed with the devices (StandinRegistrar). Call from a thread that has
-// entered COM.
+// test bed's own modules are ever removed. The platform stand-ins (tbstandins.dll) and the
+// shell stand-ins (change notifications, the open handler) are installed or removed with the
+// devices (StandinRegistrar, ShellStandinRegistrar). Call from a thread that has entered COM.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +23,7 @@ public:
 
     // Replaces the test bed devices with the scenario's. On failure `error` says what failed.
     HRESULT Install(const Scenario& scenario, std::wstring* error);
-    // Removes every test bed device and class registration, and the stand-ins.
+    // Removes every test bed device and class registration, and the stand-ins (shell ones too).
     HRESULT Uninstall(std::wstring* error);
     // One line per device of the video and audio input categories, in enumeration order.
     HRESULT List(std::wstring* text);

@@ -5,7 +5,8 @@
 //   --no-camera       no camera at all (the default is one camera, "4")
 //   --no-audio        no audio input device
 //   --no-pause-audio  the pause-audio filter is not registered
-//   --no-standins     Wine's own platform pieces instead of the stand-ins (tbstandins.dll)
+//   --no-standins     Wine's own platform pieces instead of the stand-ins (tbstandins.dll, and
+//                     the shell stand-ins: change notifications, the open handler)
 //   --vmr9            the stand-ins leave VMR-9 available (it draws nothing under Xvfb)
 //
 // SPEC is ID[,OPTION]... with ID one of 1 to 6 (that entry of the supported-camera list),

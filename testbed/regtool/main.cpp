@@ -22,7 +22,7 @@ const char kUsage[] =
     "usage: testbed_register COMMAND [OPTIONS]\n"
     "  install [--camera SPEC]... [--no-camera] [--no-audio] [--no-pause-audio] [--no-standins] [--vmr9]\n"
     "          replace the test bed devices with this scenario (default: camera 4, audio, pause audio,\n"
-    "          the platform stand-ins with VMR-9 unavailable)\n"
+    "          the platform stand-ins with VMR-9 unavailable, the shell stand-ins)\n"
     "  uninstall       remove every test bed device and class, and the stand-ins\n"
     "  list            show the video and audio input devices in enumeration order\n"
     "  reset-hardware  forget the simulated cameras' registers, EEPROM and picture settings\n"

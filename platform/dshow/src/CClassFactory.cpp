@@ -4,9 +4,16 @@
 
 namespace {
 LONG g_cServerLocks = 0;
+LONG g_cFactories = 0;
 }
 
-CClassFactory::CClassFactory(const CFactoryTemplate* pTemplate) : m_pTemplate(pTemplate) {}
+CClassFactory::CClassFactory(const CFactoryTemplate* pTemplate) : m_pTemplate(pTemplate) {
+    ::InterlockedIncrement(&g_cFactories);
+}
+
+CClassFactory::~CClassFactory() {
+    ::InterlockedDecrement(&g_cFactories);
+}
 
 STDMETHODIMP CClassFactory::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
@@ -59,4 +66,8 @@ STDMETHODIMP CClassFactory::LockServer(BOOL fLock) {
 
 bool CClassFactory::IsLocked() {
     return ::InterlockedCompareExchange(&g_cServerLocks, 0, 0) > 0;
+}
+
+LONG CClassFactory::FactoriesActive() {
+    return ::InterlockedCompareExchange(&g_cFactories, 0, 0);
 }

@@ -5,8 +5,6 @@
 #include "dshow/CFactoryTemplate.h"
 #include "dshow/CUnknown.h"
 
-HINSTANCE g_hInst = nullptr;
-
 BOOL WINAPI DllEntryPoint(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
     switch (dwReason) {
     case DLL_PROCESS_ATTACH:
@@ -40,6 +38,9 @@ STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void** pv) {
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
+// A host that still holds a class object may create through it at any time: the module stays.
 STDAPI DllCanUnloadNow() {
-    return (CUnknown::ObjectsActive() == 0 && !CClassFactory::IsLocked()) ? S_OK : S_FALSE;
+    return (CUnknown::ObjectsActive() == 0 && CClassFactory::FactoriesActive() == 0 && !CClassFactory::IsLocked())
+               ? S_OK
+               : S_FALSE;
 }

@@ -15,11 +15,25 @@ public:
     Stream(HRESULT* phr, CTestSource* pSource) : CSourceStream(L"Test source pin", phr, pSource, L"Out"), m_pOwner(pSource) {}
 
     using CSourceStream::GetMediaType;
-    HRESULT GetMediaType(CMediaType* pmt) override { return pmt->Set(m_pOwner->m_mt); }
+    HRESULT GetMediaType(int iPosition, CMediaType* pmt) override {
+        if (iPosition < 0) return E_INVALIDARG;
+        if (iPosition == 0) return pmt->Set(m_pOwner->m_mt);
+        if (static_cast<size_t>(iPosition) > m_pOwner->m_more.size()) return VFW_S_NO_MORE_ITEMS;
+        return pmt->Set(m_pOwner->m_more[static_cast<size_t>(iPosition) - 1]);
+    }
+
+    HRESULT CheckMediaType(const CMediaType* pmt) override {
+        for (const CMediaType& refused : m_pOwner->m_refused)
+            if (*pmt == refused) return E_FAIL;
+        if (*pmt == m_pOwner->m_mt) return S_OK;
+        for (const CMediaType& offered : m_pOwner->m_more)
+            if (*pmt == offered) return S_OK;
+        return E_FAIL;
+    }
 
     HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProps) override {
         pProps->cBuffers = m_pOwner->m_buffers;
-        pProps->cbBuffer = static_cast<LONG>(m_pOwner->m_mt.lSampleSize);
+        pProps->cbBuffer = static_cast<LONG>(m_mt.lSampleSize);
         ALLOCATOR_PROPERTIES actual = {};
         HRESULT hr = pAlloc->SetProperties(pProps, &actual);
         if (FAILED(hr)) return hr;
@@ -44,7 +58,7 @@ protected:
         BYTE* p = nullptr;
         HRESULT hr = pSample->GetPointer(&p);
         if (FAILED(hr)) return hr;
-        const LONG size = static_cast<LONG>(m_pOwner->m_mt.lSampleSize);
+        const LONG size = static_cast<LONG>(m_mt.lSampleSize);
         if (m_pOwner->m_fill)
             m_pOwner->m_fill(m_frame, p, size);
         else

@@ -1,5 +1,7 @@
 // CTestSource: a push source for test graphs: one output pin ("Out") offering one video type
-// and pushing frames from its worker thread (CSourceStream). Each frame is filled with
+// (or a list of them, the first being the type it was created with) and pushing frames from
+// its worker thread (CSourceStream). Types it is told to refuse are still listed but refused
+// by its type check (as a camera lists a format it cannot deliver at the moment). Each frame is filled with
 // PatternBytes(frame) unless a fill function is set, stamped with times and media times, then
 // handed to an optional hook (which may change the sample or call into other filters) and
 // delivered. After FrameCount frames (-1: until stopped) it sends EndOfStream.
@@ -35,6 +37,10 @@ public:
     void SetHook(FrameHook hook) { m_hook = std::move(hook); }
     void SetFill(FrameFill fill) { m_fill = std::move(fill); }
     void SetBufferCount(LONG buffers) { m_buffers = buffers; }
+    // Types listed after the one of Create.
+    void AddOfferedType(const CMediaType& mt) { m_more.push_back(mt); }
+    // Listed, but refused by CheckMediaType and QueryAccept.
+    void RefuseType(const CMediaType& mt) { m_refused.push_back(mt); }
 
     // Deliver's answer for every delivered frame, in order.
     std::vector<HRESULT> DeliverResults();
@@ -47,6 +53,8 @@ private:
     explicit CTestSource(HRESULT* phr);
 
     CMediaType m_mt;
+    std::vector<CMediaType> m_more;
+    std::vector<CMediaType> m_refused;
     int m_frames = 1;
     LONG m_buffers = 2;
     FrameHook m_hook;

@@ -1,5 +1,6 @@
 // CClassFactory: the IClassFactory that DllGetClassObject hands out for one template entry.
-// LockServer counts towards DllCanUnloadNow. Threads: any (interlocked counts).
+// A factory that exists keeps the module loaded, as any object of the module does, and so do
+// LockServer's locks: both count towards DllCanUnloadNow. Threads: any (interlocked counts).
 #pragma once
 #include <windows.h>
 #include <unknwn.h>
@@ -9,7 +10,7 @@
 class CClassFactory : public IClassFactory {
 public:
     explicit CClassFactory(const CFactoryTemplate* pTemplate);
-    virtual ~CClassFactory() = default;
+    virtual ~CClassFactory();
     CClassFactory(const CClassFactory&) = delete;
     CClassFactory& operator=(const CClassFactory&) = delete;
 
@@ -20,7 +21,10 @@ public:
     STDMETHODIMP CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** pv) override;
     STDMETHODIMP LockServer(BOOL fLock) override;
 
+    // LockServer(TRUE) calls not yet undone.
     static bool IsLocked();
+    // Factories of this module that exist now.
+    static LONG FactoriesActive();
 
 private:
     LONG m_cRef = 0;

@@ -41,7 +41,7 @@ public:
 extern CFactoryTemplate g_Templates[];
 extern int g_cTemplates;
 
-// The module handle recorded by DllEntryPoint.
+// The module handle recorded by DllEntryPoint (NULL in a program, meaning the program).
 extern HINSTANCE g_hInst;
 
 // The module's DLL entry routine hands every call here.
