@@ -184,7 +184,6 @@ bool ClickResolutionEntry(AppProcess& app, int index) {
         if (!itemRect()) return false;
     }
     const POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-    fprintf(stderr, "DBG rect %ld %ld %ld %ld\n", item.left, item.top, item.right, item.bottom);
     return app.ClickAt(list, at);
 }
 

@@ -328,31 +328,3 @@ TEST_F(ResolutionTest, MjpgModuleDecodesLargeSizes) {
     EXPECT_TRUE(m_app->Post(WM_CLOSE));
     EXPECT_TRUE(m_app->WaitForExit());
 }
-
-static BOOL CALLBACK DbgChild(HWND w, LPARAM) {
-    wchar_t cls[64]; ::GetClassNameW(w, cls, 64); RECT r; ::GetWindowRect(w, &r);
-    fprintf(stderr, "DBG child %p parent %p class %ls rect %ld,%ld,%ld,%ld style %lx clsstyle %lx vis %d\n", (void*)w, (void*)::GetParent(w), cls, r.left, r.top, r.right, r.bottom, (long)::GetWindowLongW(w, GWL_STYLE), (long)::GetClassLongPtrW(w, GCL_STYLE), ::IsWindowVisible(w));
-    return TRUE;
-}
-TEST_F(ResolutionTest, DbgVideo) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    ::EnumChildWindows(Control(IDC_PREVIEW), DbgChild, 0);
-    RECT pc = Info(IDC_PREVIEW).client; fprintf(stderr, "DBG preview client %ld,%ld,%ld,%ld\n", pc.left, pc.top, pc.right, pc.bottom);
-    POINT centre = {(pc.left+pc.right)/2, (pc.top+pc.bottom)/2};
-    fprintf(stderr, "DBG at centre %p\n", (void*)m_app->Desktop().WindowAt(centre));
-    HWND list = Control(IDC_RESOLUTION_SEL);
-    int from = Log().LineCount();
-    m_app->Post(list, LB_SETCURSEL, 2, 0);
-    m_app->Post(WM_COMMAND, MAKEWPARAM(IDC_RESOLUTION_SEL, LBN_SELCHANGE), (LPARAM)list);
-    Log().WaitFor(kRebuildEnd, kAppWaitMs, from);
-    m_app->WaitForIdle();
-    ::EnumChildWindows(Control(IDC_PREVIEW), DbgChild, 0);
-    m_app->Post(WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, STN_DBLCLK), (LPARAM)Control(IDC_PREVIEW));
-    WaitUntil([&]{ return Main().Width() == 1134; }); m_app->WaitForIdle();
-    pc = Info(IDC_PREVIEW).client; fprintf(stderr, "DBG preview client %ld,%ld,%ld,%ld\n", pc.left, pc.top, pc.right, pc.bottom);
-    ::EnumChildWindows(Control(IDC_PREVIEW), DbgChild, 0);
-    BitmapPixels px = m_app->Capture(Main().rect);
-    fprintf(stderr, "DBG captured %dx%d\n", px.width, px.height);
-    FILE* f = fopen("Z:\\tmp\\i15exp\\shot.ppm", "wb"); fprintf(f, "P6 %d %d 255\n", px.width, px.height);
-    for (COLORREF c : px.pixels) { unsigned char b[3] = {GetRValue(c), GetGValue(c), GetBValue(c)}; fwrite(b, 1, 3, f); } fclose(f);
-}
