@@ -37,12 +37,14 @@ protected:
         ASSERT_TRUE(m_app->ClickAt(m_app->Control(IDC_PREVIEW), at, MouseButton::Left, 2));
     }
 
+    // Waits for the dialog's window rectangle, then for the handler that set it to finish (it
+    // hides or shows the controls after the move).
     bool WaitForWindow(POINT position, SIZE size) {
         return WaitUntil([&] {
             const WindowInfo main = Main();
             return main.rect.left == position.x && main.rect.top == position.y && main.Width() == size.cx &&
                    main.Height() == size.cy;
-        });
+        }) && m_app->WaitForIdle();
     }
 
     MediaFolders m_media;
@@ -83,8 +85,11 @@ TEST_F(EnlargedPreviewTest, RefusedOnASmallWorkAreaAndRestoredCentredOnAnySize) 
     EXPECT_FALSE(m_app->Info(IDC_RESOLUTION).Visible());
 
     // 640 x 480: the restored dialog is centred all the same, partly off the screen.
+    // (The enlarged video fills the preview; Wine's video window takes no double clicks, so the
+    // preview's notification stands for one.)
     ASSERT_NO_FATAL_FAILURE(ChangeDisplay(640, 480));
-    DoubleClickPreview(POINT{100, 100});
+    ASSERT_TRUE(m_app->Post(WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, STN_DBLCLK),
+                            reinterpret_cast<LPARAM>(m_app->Control(IDC_PREVIEW))));
     EXPECT_TRUE(WaitForWindow(POINT{(640 - 646) / 2, (480 - 636) / 2}, SIZE{646, 636}))
         << "restored at " << Main().rect.left << "," << Main().rect.top;
     EXPECT_TRUE(m_app->Info(IDC_RESOLUTION).Visible());

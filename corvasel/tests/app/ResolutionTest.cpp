@@ -123,8 +123,15 @@ protected:
         })) << "resolution button shows " << ShownBitmap(*m_app, Control(IDC_RESOLUTION), kResolutionPictures);
     }
 
-    // Double click on the preview area at a point of its client area.
+    // Double click on the preview area at a point of its client area that the video does not
+    // cover.
     void DoubleClickPreview(POINT at) { ASSERT_TRUE(m_app->ClickAt(Control(IDC_PREVIEW), at, MouseButton::Left, 2)); }
+    // The double click where the video covers the preview, as the preview area reports it: Wine's
+    // video window class has no CS_DBLCLKS, so a real double click on the video reaches the
+    // preview (its message drain) as two single clicks.
+    void DoubleClickOnVideo() {
+        ASSERT_TRUE(m_app->Post(WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, STN_DBLCLK), reinterpret_cast<LPARAM>(Control(IDC_PREVIEW))));
+    }
 
     // Waits for the dialog's window rectangle, then for the handler that set it to finish.
     bool WaitForWindow(POINT position, SIZE size) {
@@ -231,7 +238,7 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
     EXPECT_TRUE(Main().Enabled());
 
     // The next double click restores the normal dialog, centred in the work area.
-    DoubleClickPreview(POINT{100, 100});
+    DoubleClickOnVideo();
     ASSERT_TRUE(WaitForWindow(POINT{317, 194}, SIZE{646, 636})) << "restored";
     ExpectButtonsVisible(true);
     EXPECT_EQ(640, Info(IDC_PREVIEW).Width());
@@ -243,9 +250,9 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
     ExpectCameraSize(1280, 1024, filterFrom);
     ExpectRecordButton(false);
     ExpectResolutionButton({IDB_RES_1280X1024, IDB_RES_1280X1024_HOVER});
-    DoubleClickPreview(POINT{100, 100});
+    DoubleClickOnVideo();   // the 1280x1024 video overhangs the whole preview
     ASSERT_TRUE(WaitForWindow(POINT{196, 148}, SIZE{888, 728})) << "enlarged";
-    DoubleClickPreview(POINT{100, 100});
+    DoubleClickOnVideo();
     ASSERT_TRUE(WaitForWindow(POINT{317, 194}, SIZE{646, 636})) << "restored";
 
     // 640x480 turns recording on again; a double click there only closes the drop-down.
@@ -256,7 +263,7 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
     ExpectResolutionButton({IDB_RES_640X480, IDB_RES_640X480_HOVER});
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     from = Log().LineCount();
-    DoubleClickPreview(POINT{320, 240});
+    DoubleClickOnVideo();   // the 640x480 video covers the whole preview
     EXPECT_TRUE(WaitClosed());
     EXPECT_TRUE(WaitForWindow(POINT{317, 194}, SIZE{646, 636}));
     EXPECT_FALSE(Log().Contains("GetRectToWorkMonitor", from));
