@@ -179,7 +179,9 @@ bool ClickResolutionEntry(AppProcess& app, int index) {
         return result && *result != LB_ERR;
     };
     if (!itemRect()) return false;
-    if (item.bottom > app.Info(list).ClientHeight()) {
+    // Out of view below, or above (a selection made while the list was hidden at height 0
+    // scrolls it down to that entry).
+    if (item.top < 0 || item.bottom > app.Info(list).ClientHeight()) {
         app.Send(list, LB_SETTOPINDEX, index, 0);
         if (!itemRect()) return false;
     }

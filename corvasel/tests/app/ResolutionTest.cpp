@@ -152,6 +152,7 @@ protected:
             EXPECT_EQ(visible, Info(id).Visible()) << "control " << id;
     }
 
+    SettingsKey m_settings;
     MediaFolders m_media;
     AppFolder m_folder;
     std::unique_ptr<AppProcess> m_app;
