@@ -314,6 +314,19 @@ HRESULT ShellStandinRegistrar::UninstallService(std::wstring* error) {
         if (deleted != ERROR_SERVICE_MARKED_FOR_DELETE)
             return Fail(error, L"cannot delete the shell notification service", HRESULT_FROM_WIN32(deleted));
     }
+    // The manager removes a deleted service only once its process is gone and every handle is
+    // closed; a loaded machine can take a while, and a following install must find it gone.
+    service.Reset();
+    const ULONGLONG deadline = ::GetTickCount64() + kServiceWaitMs;
+    for (;;) {
+        win::UniqueServiceHandle still(::OpenServiceW(manager.Get(), kServiceName, SERVICE_QUERY_STATUS));
+        if (!still) break;
+        if (::GetTickCount64() >= deadline)
+            return Fail(error, L"the shell notification service stays after its deletion",
+                        HRESULT_FROM_WIN32(ERROR_SERVICE_MARKED_FOR_DELETE));
+        still.Reset();
+        ::Sleep(50);
+    }
     return S_OK;
 }
 

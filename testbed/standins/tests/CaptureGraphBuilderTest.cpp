@@ -56,6 +56,7 @@ TEST(CaptureGraphBuilderTest, TheApplicationsRecordingGraphLeavesAFileBothReader
     win::ComInit com;
     testing_support::TempDir dir(L"cgb");
     const std::wstring path = dir.File(L"AVI0000.avi");
+    double shortest = 0, longest = 0;  // seconds from Run to the stop
     {
         CMediaType video = dshowtest::MakeVideoType(MEDIASUBTYPE_YUY2, 320, 240);
         reinterpret_cast<VIDEOINFOHEADER*>(video.Format())->AvgTimePerFrame = 666666;
@@ -70,9 +71,13 @@ TEST(CaptureGraphBuilderTest, TheApplicationsRecordingGraphLeavesAFileBothReader
             << recording.failedStep;
         ComPtr<IMediaControl> control;
         ASSERT_HRESULT_SUCCEEDED(recording.graph.As(&control));
+        const ULONGLONG started = ::GetTickCount64();
         ASSERT_HRESULT_SUCCEEDED(control->Run());
         ::Sleep(2000);
+        // Measured, since a loaded machine oversleeps and stops late.
+        shortest = (::GetTickCount64() - started) / 1000.0;
         ASSERT_HRESULT_SUCCEEDED(control->Stop());
+        longest = (::GetTickCount64() - started) / 1000.0;
         EXPECT_FALSE(pPreview->Samples().empty()) << "the preview showed nothing";
     }
 
@@ -84,9 +89,10 @@ TEST(CaptureGraphBuilderTest, TheApplicationsRecordingGraphLeavesAFileBothReader
     ASSERT_TRUE(reader.Stream(0).IsVideo()) << "the video is rendered into the mux first";
     ASSERT_TRUE(reader.Stream(1).IsAudio());
     const size_t frames = reader.Stream(0).chunks.size();
-    EXPECT_GE(frames, 20u);
-    EXPECT_LE(frames, 40u);
-    EXPECT_NEAR(2.0, reader.Stream(1).LengthSeconds(), 0.5);
+    EXPECT_GE(static_cast<double>(frames), (shortest - 0.7) * 15);
+    EXPECT_LE(static_cast<double>(frames), (longest + 0.7) * 15);
+    EXPECT_GE(reader.Stream(1).LengthSeconds(), shortest - 0.5);
+    EXPECT_LE(reader.Stream(1).LengthSeconds(), longest + 0.5);
     EXPECT_NEAR(reader.Stream(1).LengthSeconds(), reader.Stream(0).LengthSeconds(), 1e-3) << "audio is the master stream";
     EXPECT_TRUE(reader.HasOldIndex());
     int previous = -1;

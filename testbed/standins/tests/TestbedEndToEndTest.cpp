@@ -110,6 +110,7 @@ TEST_F(TestbedEndToEndTest, TheRecordingGraphOfTheTestBedDevicesLeavesAClipEvery
     testing_support::TempDir dir(L"e2e");
     const std::wstring path = dir.File(L"AVI0000.avi");
     TestbedModule cameras(L"tbcamera.ax"), microphones(L"tbaudio.ax"), pauseAudios(L"mura.ax");
+    double shortest = 0, longest = 0;  // seconds from the warm-up's end to the stop
     ASSERT_TRUE(cameras.IsLoaded() && microphones.IsLoaded() && pauseAudios.IsLoaded());
     ScratchCamera camera(cameras, CameraPath(3));  // entry 4: the 1.3M YUY2 module
     ASSERT_HRESULT_SUCCEEDED(camera.LoadResult());
@@ -136,8 +137,13 @@ TEST_F(TestbedEndToEndTest, TheRecordingGraphOfTheTestBedDevicesLeavesAClipEvery
         ::Sleep(1000);
         recording.downScaler->put_DropFrames(FALSE);
         pause->put_PauseAudio(FALSE);
+        const ULONGLONG released = ::GetTickCount64();
         ::Sleep(3200);
+        // A loaded machine oversleeps and stops late: the file holds what came between the
+        // release and the end of Stop, so that window is what it is measured against.
+        shortest = (::GetTickCount64() - released) / 1000.0;
         ASSERT_HRESULT_SUCCEEDED(control->Stop());
+        longest = (::GetTickCount64() - released) / 1000.0;
     }
 
     avi::AviReader reader;
@@ -155,9 +161,11 @@ TEST_F(TestbedEndToEndTest, TheRecordingGraphOfTheTestBedDevicesLeavesAClipEvery
     EXPECT_EQ(static_cast<DWORD>(MAKEFOURCC('Y', 'U', 'Y', '2')), bih.biCompression);
     const auto& wfx = *reinterpret_cast<const WAVEFORMATEX*>(audio.format.data());
     EXPECT_EQ(WAVE_FORMAT_PCM, wfx.wFormatTag);
-    EXPECT_NEAR(3.2, audio.LengthSeconds(), 0.5) << "the sound of the warm-up was withheld";
+    EXPECT_GE(audio.LengthSeconds(), shortest - 0.5) << "the sound after the warm-up is all there";
+    EXPECT_LE(audio.LengthSeconds(), longest + 0.5) << "the sound of the warm-up was withheld";
     EXPECT_NEAR(audio.LengthSeconds(), video.LengthSeconds(), 1e-3) << "audio is the master stream";
-    EXPECT_NEAR(3.2 * 15, static_cast<double>(video.chunks.size()), 12.0) << "15 frames a second were asked";
+    EXPECT_GE(static_cast<double>(video.chunks.size()), (shortest - 0.8) * 15) << "15 frames a second were asked";
+    EXPECT_LE(static_cast<double>(video.chunks.size()), (longest + 0.8) * 15) << "15 frames a second were asked";
     EXPECT_TRUE(reader.HasOldIndex());
 
     const std::vector<uint32_t> numbers = RecordedFrames(reader, 640, 480);
