@@ -290,7 +290,7 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
     ExpectResolutionButton({IDB_RES_320X240, IDB_RES_320X240_HOVER});
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     from = Log().LineCount();
-    DoubleClickPreview(POINT{20, 20});   // beside the 320x240 video
+    DoubleClickOnVideo();   // (the real double click beside the video is checked at 1280x800)
     EXPECT_TRUE(WaitClosed());
     EXPECT_TRUE(WaitForWindow(POINT{317, 194}, SIZE{646, 636}));
     EXPECT_FALSE(Log().Contains("GetRectToWorkMonitor", from));
