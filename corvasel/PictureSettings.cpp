@@ -4,6 +4,7 @@
 
 #include "CRegistryStore.h"
 #include "CorvaselDlg.h"
+#include "SettingsKeyPath.h"
 
 #include <sdk/vidcap.h>
 #include <win/UniqueModule.h>
@@ -12,8 +13,6 @@
 using Microsoft::WRL::ComPtr;
 
 namespace {
-
-const WCHAR kSettingsRoot[] = L"Software\\Kavrel\\Glimmora\\";
 
 struct PictureProperty {
     long lProperty;   // VideoProcAmpProperty
@@ -29,6 +28,8 @@ const PictureProperty kProperties[] = {
 };
 const PictureProperty kGain = {VideoProcAmp_Gain, L"Gain"};
 const long kPowerLineFrequencyProperty = 13;
+const WCHAR kPowerLineFrequencyName[] = L"PowerlineFrequency";
+const int kFrequencyUndetermined = -1;
 const long kFlagsManual = VideoProcAmp_Flags_Manual;
 const long kFlagsAuto = VideoProcAmp_Flags_Auto;
 
@@ -59,18 +60,11 @@ ComPtr<IVideoProcAmp> ProcessingNode(IBaseFilter* pCapture, bool* pbHasTopology)
 
 bool CCorvaselDlg::setSubKeySettingPath(CString strDevicePath) {
     TraceLogW(L"CCorvaselDlg::setSubKeySettingPath DevicePath=%s", (LPCWSTR)strDevicePath);
-    const int nStart = strDevicePath.Find(L"?\\") + 2;
-    const int nEnd = strDevicePath.Find(L"{");
-    CString strKey = kSettingsRoot;
-    if (nEnd - nStart > 0) strKey += strDevicePath.Mid(nStart, nEnd - nStart);
-    // A key that would not fit is not cut short (it could name another camera's key): the
-    // camera then has no settings key, and nothing is read or written.
-    if (strKey.GetLength() >= MAX_PATH) {
-        TraceLog("CCorvaselDlg::setSubKeySettingPath[ERROR] key longer than %d characters", MAX_PATH - 1);
-        m_szSubKey[0] = L'\0';
-        return true;
-    }
-    ::lstrcpynW(m_szSubKey, strKey, MAX_PATH);
+    // A path that names no key of its own leaves the camera without one: nothing is then read
+    // or written (never the shared root, never a key cut short that could be another camera's).
+    const CString strKey = SettingsKeyPath(strDevicePath);
+    if (strKey.IsEmpty()) TraceLog("CCorvaselDlg::setSubKeySettingPath[ERROR] no settings key for this device path");
+    ::lstrcpynW(m_szSubKey, strKey, static_cast<int>(sizeof(m_szSubKey) / sizeof(m_szSubKey[0])));
     return true;
 }
 
@@ -83,7 +77,7 @@ bool CCorvaselDlg::OpenSettingsKey(CRegistryStore& store) {
 bool CCorvaselDlg::SaveDefaultImageSetting() {
     CRegistryStore store;
     if (!OpenSettingsKey(store)) return false;
-    store.WriteBinaryInt(L"PowerlineFrequency", -1);
+    store.WriteBinaryInt(kPowerLineFrequencyName, kFrequencyUndetermined);
     ComPtr<IAMVideoProcAmp> procAmp;
     if (!m_pVideoCapture || FAILED(m_pVideoCapture.As(&procAmp))) return false;
     for (const PictureProperty& p : kProperties) {
@@ -103,18 +97,25 @@ void CCorvaselDlg::PowerLineFrequency() {
     TraceLogW(L"CCorvaselDlg::PowerLineFrequency pFileName=%s", (LPCWSTR)strLibrary);
     CRegistryStore store;
     const bool bKey = OpenSettingsKey(store);
-    int nFrequency = bKey ? store.ReadInt(L"PowerlineFrequency", 0) : 0;
+    // A frequency that cannot be read (no key, no value, not 4 bytes) is still undetermined:
+    // it is derived again rather than applied as 0, which would switch the camera's flicker
+    // compensation off.
+    int nFrequency = bKey ? store.ReadInt(kPowerLineFrequencyName, kFrequencyUndetermined) : kFrequencyUndetermined;
     TraceLog("CCorvaselDlg::PowerLineFrequency nPowerLineFrequency=%d (From Registry!!!)", nFrequency);
 
-    if (nFrequency == -1) {
+    if (nFrequency == kFrequencyUndetermined) {
+        // A damaged file must not stop the start-up with the system's error box.
+        DWORD dwOldMode = 0;
+        const BOOL bModeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &dwOldMode);
         win::UniqueModule library(::LoadLibraryW(strLibrary));
+        if (bModeSet) ::SetThreadErrorMode(dwOldMode, nullptr);
         auto pfn = library ? reinterpret_cast<PFN_GetAreaCodeFrequency>(::GetProcAddress(library.Get(), "GetAreaCodeFrequency"))
                            : nullptr;
-        int nDerived = -1;
+        int nDerived = kFrequencyUndetermined;
         if (pfn && (pfn(&nDerived) & 0xFF) != 0) {
             nFrequency = nDerived;
             TraceLog("CCorvaselDlg::PowerLineFrequency nPowerLineFrequency=%d (From glint_a.dll!!!)", nFrequency);
-            if (bKey) store.WriteDword(L"PowerlineFrequency", static_cast<DWORD>(nFrequency));
+            if (bKey) store.WriteDword(kPowerLineFrequencyName, static_cast<DWORD>(nFrequency));
         }
     }
 
@@ -124,14 +125,11 @@ void CCorvaselDlg::PowerLineFrequency() {
         if (node) node->put_PowerlineFrequency(nFrequency, kFlagsManual);
         return;
     }
-    FindFirstVideoDevice();
-    if (!m_pVideoCapture) {
-        ::CoUninitialize();
-        return;
-    }
+    // Without a topology the frequency goes through the camera's own property 13. This is the
+    // camera of the preview graph: the first video input device could be another camera.
     ComPtr<IAMVideoProcAmp> procAmp;
     long lMin, lMax, lStep, lDefault, lCaps;
-    if (SUCCEEDED(m_pVideoCapture.As(&procAmp)) &&
+    if (m_pVideoCapture && SUCCEEDED(m_pVideoCapture.As(&procAmp)) &&
         SUCCEEDED(procAmp->GetRange(kPowerLineFrequencyProperty, &lMin, &lMax, &lStep, &lDefault, &lCaps)))
         procAmp->Set(kPowerLineFrequencyProperty, nFrequency, kFlagsAuto);
 }
@@ -159,10 +157,10 @@ void CCorvaselDlg::SaveImageSetting() {
     if (!OpenSettingsKey(store)) return;
     if (procAmp) {
         for (const PictureProperty& p : kProperties) {
-            // A property that cannot be read is stored as 0.
+            // A value the camera does not give (it may be gone) leaves the stored one: zeros
+            // written here would come back as a black picture at the next start.
             long lValue = 0, lFlags = 0;
-            if (FAILED(procAmp->Get(p.lProperty, &lValue, &lFlags))) lValue = 0;
-            store.WriteBinaryInt(p.lpszName, lValue);
+            if (SUCCEEDED(procAmp->Get(p.lProperty, &lValue, &lFlags))) store.WriteBinaryInt(p.lpszName, lValue);
         }
         long lValue = 0, lFlags = 0;
         if (SUCCEEDED(procAmp->Get(kGain.lProperty, &lValue, &lFlags))) store.WriteBinaryInt(kGain.lpszName, lValue);
@@ -170,23 +168,16 @@ void CCorvaselDlg::SaveImageSetting() {
 
     bool bHasTopology = false;
     ComPtr<IVideoProcAmp> node = ProcessingNode(m_pVideoCapture.Get(), &bHasTopology);
+    long lValue = 0, lFlags = 0;
     if (bHasTopology) {
-        long lValue = 0, lFlags = 0;
         if (node && SUCCEEDED(node->get_PowerlineFrequency(&lValue, &lFlags)))
-            store.WriteBinaryInt(L"PowerlineFrequency", lValue);
+            store.WriteBinaryInt(kPowerLineFrequencyName, lValue);
         return;
     }
-    FindFirstVideoDevice();
-    if (!m_pVideoCapture) {
-        ::CoUninitialize();
-        return;
-    }
-    ComPtr<IAMVideoProcAmp> firstProcAmp;
-    long lMin, lMax, lStep, lDefault, lCaps, lValue = 0, lFlags = 0;
-    if (SUCCEEDED(m_pVideoCapture.As(&firstProcAmp)) &&
-        SUCCEEDED(firstProcAmp->GetRange(kPowerLineFrequencyProperty, &lMin, &lMax, &lStep, &lDefault, &lCaps)) &&
-        SUCCEEDED(firstProcAmp->Get(kPowerLineFrequencyProperty, &lValue, &lFlags)))
-        store.WriteBinaryInt(L"PowerlineFrequency", lValue);
+    long lMin, lMax, lStep, lDefault, lCaps;
+    if (procAmp && SUCCEEDED(procAmp->GetRange(kPowerLineFrequencyProperty, &lMin, &lMax, &lStep, &lDefault, &lCaps)) &&
+        SUCCEEDED(procAmp->Get(kPowerLineFrequencyProperty, &lValue, &lFlags)))
+        store.WriteBinaryInt(kPowerLineFrequencyName, lValue);
 }
 
 void CCorvaselDlg::OnBnClickedProperties() {

@@ -54,12 +54,16 @@ void CCorvaselDlg::PlaceVideoWindow(IVideoWindow* pWindow, int nCode) {
 }
 
 void CCorvaselDlg::PlaceVideoWindowEnlarged(IVideoWindow* pWindow) {
-    pWindow->put_Top(0);
-    pWindow->put_Left(0);
+    // One move for the whole rectangle: Wine's renderer misplaces a window whose top is set
+    // on its own right after its owner moved (it lands the owner's screen offset too low).
     CRect rect;
     if (::IsWindow(m_StaticPreview.m_hWnd) && ::GetWindowRect(m_hWnd, &rect)) {
-        pWindow->put_Width(rect.Width());
-        pWindow->put_Height(rect.Height());
+        pWindow->SetWindowPosition(0, 0, rect.Width(), rect.Height());
+    } else {
+        long lWidth = 0, lHeight = 0;
+        pWindow->get_Width(&lWidth);
+        pWindow->get_Height(&lHeight);
+        pWindow->SetWindowPosition(0, 0, lWidth, lHeight);
     }
 }
 
@@ -333,18 +337,20 @@ void CCorvaselDlg::ResetVindow() {
     window->put_Visible(OAFALSE);
     window->put_MessageDrain(owner);
     if (m_bEnlarged) {
-        window->put_Top(0);
-        window->put_Left(0);
+        // The whole rectangle in one move (see PlaceVideoWindowEnlarged).
         CRect rect;
         if (::IsWindow(m_StaticPreview.m_hWnd) && ::GetWindowRect(m_hWnd, &rect)) {
             const int caption = ::GetSystemMetrics(SM_CYCAPTION);
-            if (m_nResolution == 7) {
-                window->put_Top(((m_bLargeLayout ? 70 : 57) - caption) / 2);
-                window->put_Height(m_bLargeLayout ? 655 : 513);
-            } else {
-                window->put_Height(rect.Height());
-            }
-            window->put_Width(rect.Width());
+            if (m_nResolution == 7)
+                window->SetWindowPosition(0, ((m_bLargeLayout ? 70 : 57) - caption) / 2, rect.Width(),
+                                          m_bLargeLayout ? 655 : 513);
+            else
+                window->SetWindowPosition(0, 0, rect.Width(), rect.Height());
+        } else {
+            long lWidth = 0, lHeight = 0;
+            window->get_Width(&lWidth);
+            window->get_Height(&lHeight);
+            window->SetWindowPosition(0, 0, lWidth, lHeight);
         }
     } else if (m_nResolution == 2 || m_nResolution == 3 || m_nResolution == 7) {
         PlaceVideoWindow(window.Get(), m_nResolution);

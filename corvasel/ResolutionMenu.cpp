@@ -66,7 +66,10 @@ void CCorvaselDlg::RedrawResMenuTick() {
 void CCorvaselDlg::OnLbnSelchangeResolutionSel() {
     const int nIndex = m_ListResolution.GetCurSel();
     const std::vector<int> codes = OfferedResolutionCodes();
-    if (nIndex >= 0 && nIndex < static_cast<int>(codes.size())) {
+    // A drop-down left open when a recording started must not rebuild the graph under the
+    // recording (nor disable the button that stops it): then a choice only closes it.
+    const bool bRecording = m_nCapState != 0;
+    if (!bRecording && nIndex >= 0 && nIndex < static_cast<int>(codes.size())) {
         const ResolutionCode* pCode = FindResolutionCode(codes[nIndex]);
         if (pCode->bRecordable && (m_BtnRecord.GetStyle() & WS_DISABLED)) {
             m_BtnRecord.ModifyStyle(WS_DISABLED, 0);
@@ -91,11 +94,13 @@ void CCorvaselDlg::OnLbnSelchangeResolutionSel() {
     m_ListThumbnail.SetFocus();
     m_ListResolution.m_bShown = false;
     m_ListResolution.Invalidate(TRUE);
-    SetTimer(RebuildGraphTimer, 100, nullptr);
+    if (!bRecording) SetTimer(RebuildGraphTimer, 100, nullptr);
 }
 
 void CCorvaselDlg::RebuildGraphTick() {
     KillTimer(RebuildGraphTimer);
+    // A recording started since the choice already runs at the chosen size.
+    if (m_nCapState != 0) return;
     ClearGraphs();
     InitStillGraph();
 }

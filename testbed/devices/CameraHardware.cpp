@@ -11,7 +11,7 @@ CameraHardware::CameraHardware(std::unique_ptr<HardwareState> state, const Camer
       m_eeprom(*m_state, m_bridge),
       m_unit(*m_state, m_bridge, m_sensor, m_eeprom),
       m_transport(m_unit, personality.ExtensionNode()),
-      m_procAmp(*m_state, personality.HasGain()) {}
+      m_procAmp(*m_state, personality.HasGain(), personality.RefusesSet()) {}
 
 std::unique_ptr<CameraHardware> CameraHardware::InRegistry(const CameraPersonality& personality) {
     auto state = std::make_unique<RegistryHardwareState>(

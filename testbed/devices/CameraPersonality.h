@@ -5,7 +5,8 @@
 //
 // Options, comma-separated: hd720 (a native 1280x720 format), notopology (no IKsTopologyInfo),
 // noxunode (a topology without device-specific nodes), vpat0 (the processing node at index 0),
-// badbridge (the bridge chip answers a wrong id byte), nogain (no gain property).
+// badbridge (the bridge chip answers a wrong id byte), nogain (no gain property),
+// refuseset (every change of a picture setting fails).
 // failsetformat (IAMStreamConfig::SetFormat fails with E_FAIL).
 // failgetformat (IAMStreamConfig::GetFormat fails with E_FAIL).
 #pragma once
@@ -35,6 +36,7 @@ struct CameraOptions {
     bool noGain = false;
     bool failSetFormat = false;
     bool failGetFormat = false;
+    bool refuseSet = false;
 
     // False with a message for an unknown or contradictory option.
     static bool Parse(const std::wstring& text, CameraOptions* options, std::wstring* error);
@@ -73,6 +75,7 @@ public:
 
     uint8_t BridgeIdAnswer() const;
     bool HasGain() const { return !m_options.noGain; }
+    bool RefusesSet() const { return m_options.refuseSet; }
     // Names the camera's hardware state: the device path between "\\?\" and "#{".
     std::wstring HardwareKey() const;
 

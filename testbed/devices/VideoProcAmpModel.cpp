@@ -37,7 +37,8 @@ struct StoredSetting {
 
 }  // namespace
 
-VideoProcAmpModel::VideoProcAmpModel(HardwareState& state, bool hasGain) : m_state(state), m_hasGain(hasGain) {}
+VideoProcAmpModel::VideoProcAmpModel(HardwareState& state, bool hasGain, bool refusesSet)
+    : m_state(state), m_hasGain(hasGain), m_refusesSet(refusesSet) {}
 
 bool VideoProcAmpModel::Range(long property, ProcAmpRange* range) const {
     if (property < 0 || property >= kRangeCount || kRanges[property].caps == 0) return false;
@@ -77,6 +78,7 @@ HRESULT VideoProcAmpModel::Get(long property, LONG* value, LONG* flags) const {
 HRESULT VideoProcAmpModel::Set(long property, LONG value, LONG flags) {
     ProcAmpRange range;
     if (!Range(property, &range)) return E_PROP_ID_UNSUPPORTED;
+    if (m_refusesSet) return E_FAIL;
     if ((flags != kAuto && flags != kManual) || !(flags & range.caps)) return E_INVALIDARG;
     StoredSetting setting = {value, flags};
     if (flags == kAuto) {

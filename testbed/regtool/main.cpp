@@ -27,7 +27,8 @@ const char kUsage[] =
     "  list            show the video and audio input devices in enumeration order\n"
     "  reset-hardware  forget the simulated cameras' registers, EEPROM and picture settings\n"
     "SPEC: ID[,OPTION]...  ID: 1..6 | u1..u3 | VID_xxxx&PID_yyyy\n"
-    "  OPTION: hd720 notopology noxunode vpat0 badbridge nogain nofriendlyname ownclsid name=TEXT\n";
+    "  OPTION: hd720 notopology noxunode vpat0 badbridge nogain nofriendlyname ownclsid name=TEXT\n"
+    "          refuseset\n";
 
 void Print(FILE* stream, const std::wstring& text) {
     const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);

@@ -132,6 +132,10 @@ TEST(CameraOptionsTest, ParseAndPrint) {
     EXPECT_TRUE(options.badBridgeId);
     EXPECT_EQ(TopologyKind::ProcessingFirst, options.topology);
     EXPECT_EQ(L"hd720,vpat0,badbridge,nogain", options.ToText());
+    EXPECT_FALSE(options.refuseSet);
+    ASSERT_TRUE(CameraOptions::Parse(L"refuseset", &options, &error));
+    EXPECT_TRUE(options.refuseSet);
+    EXPECT_EQ(L"refuseset", options.ToText());
 
     for (const wchar_t* bad : {L"hd", L"notopology,noxunode", L"HD720"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(bad)));

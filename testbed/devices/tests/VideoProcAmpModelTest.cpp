@@ -87,3 +87,17 @@ TEST(VideoProcAmpModelTest, ACameraWithoutGain) {
     EXPECT_EQ(E_PROP_ID_UNSUPPORTED, model.Set(VideoProcAmp_Gain, 0, VideoProcAmp_Flags_Manual));
     EXPECT_EQ(S_OK, model.GetRange(VideoProcAmp_BacklightCompensation, &min, &max, &step, &def, &caps));
 }
+
+TEST(VideoProcAmpModelTest, RefusingCameraChangesNothing) {
+    MemoryHardwareState state;
+    VideoProcAmpModel model(state, true, true);
+    for (long property : {0L, 1L, 9L, VideoProcAmpModel::kPowerlineFrequency}) {
+        SCOPED_TRACE(property);
+        LONG min, max, step, def, caps, value = 0, flags = 0;
+        ASSERT_EQ(S_OK, model.GetRange(property, &min, &max, &step, &def, &caps)) << "the properties still exist";
+        EXPECT_EQ(E_FAIL, model.Set(property, def == max ? min : max, VideoProcAmp_Flags_Manual));
+        ASSERT_EQ(S_OK, model.Get(property, &value, &flags));
+        EXPECT_EQ(def, value);
+    }
+    EXPECT_EQ(E_PROP_ID_UNSUPPORTED, model.Set(11, 0, VideoProcAmp_Flags_Manual)) << "a missing property stays missing";
+}

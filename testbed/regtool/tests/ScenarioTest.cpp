@@ -59,6 +59,7 @@ TEST(ScenarioTest, CameraSpecs) {
         {L"u2", L"VID_7B22&PID_1B99", L"", true, false, L""},
         {L"vid_abcd&pid_00ef,nofriendlyname,ownclsid", L"VID_ABCD&PID_00EF", L"", false, true, L""},
         {L"4,badbridge,name=Cam, the second", L"VID_7B22&PID_1B13", L"badbridge", true, false, L"Cam, the second"},
+        {L"5,refuseset", L"VID_7C33&PID_2C05", L"refuseset", true, false, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.spec)));

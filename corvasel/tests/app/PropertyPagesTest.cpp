@@ -1,0 +1,138 @@
+// The properties button opens the camera driver's own pages in a frame while the dialog waits
+// disabled (its timers still run: the record clock ticks on); what is typed there reaches the
+// camera at once and the registry at close. During a recording the window cannot be moved out
+// of the work area; while previewing it moves freely.
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "CameraSettingsSupport.h"
+#include "RegistryHardwareState.h"
+#include "resource.h"
+
+using namespace apptest;
+
+namespace {
+
+const int kPageBrightnessEdit = 1001;   // the test bed camera's page
+
+struct ChildSearch {
+    int id = 0;
+    const wchar_t* text = nullptr;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindChild(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<ChildSearch*>(param);
+    if (search->id && ::GetDlgCtrlID(window) == search->id) {
+        search->found = window;
+        return FALSE;
+    }
+    if (search->text) {
+        wchar_t text[64] = {};
+        ::GetWindowTextW(window, text, 64);
+        std::wstring plain;
+        for (const wchar_t* c = text; *c; ++c)
+            if (*c != L'&') plain += *c;
+        if (_wcsicmp(plain.c_str(), search->text) == 0) {
+            search->found = window;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+HWND FindDescendant(HWND window, int id, const wchar_t* text = nullptr) {
+    ChildSearch search;
+    search.id = id;
+    search.text = text;
+    ::EnumChildWindows(window, FindChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The process's visible top-level window that holds the camera's page.
+HWND PropertyFrame(const AppProcess& app) {
+    for (HWND window : app.TopLevelWindows())
+        if (window != app.MainWindow() && ::IsWindowVisible(window) && FindDescendant(window, kPageBrightnessEdit))
+            return window;
+    return nullptr;
+}
+
+bool MoveWindowTo(HWND window, int x, int y) {
+    return ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
+}  // namespace
+
+TEST(PropertyPages, FrameWhileRecordingAndTheWindowKeptInTheWorkArea) {
+    ASSERT_TRUE(testbed::RegistryHardwareState::ResetAll());
+    SettingsKey settings;
+    MediaFolders media;
+    const TestCamera camera;
+    AppFolder folder;
+    ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
+    auto app = StartApp(folder);
+    ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
+    const AppLog log = folder.Log();
+    HWND main = app->MainWindow();
+
+    // A recording started while the resolution drop-down is open: a choice there then only
+    // closes it (no rebuild under the recording, the record button stays usable).
+    ASSERT_TRUE(app->Click(IDC_RESOLUTION));
+    ASSERT_TRUE(WaitUntil([&] { return app->Info(IDC_RESOLUTION_SEL).Visible(); }));
+    int from = log.LineCount();
+    ASSERT_TRUE(app->Click(IDC_RECORD));
+    ASSERT_TRUE(log.WaitFor(">>>>>>>>>>>>>>>> Record Starts <<<<<<<<<<<<<<<", kAppWaitMs, from)) << log.Text();
+    ASSERT_TRUE(app->WaitForIdle());
+    ASSERT_TRUE(app->Info(IDC_RESOLUTION_SEL).Visible());
+    from = log.LineCount();
+    ASSERT_TRUE(ClickResolutionEntry(*app, 2));   // 1280x800
+    EXPECT_TRUE(WaitUntil([&] { return !app->Info(IDC_RESOLUTION_SEL).Visible(); }));
+    EXPECT_TRUE(app->WaitForIdle());
+    EXPECT_TRUE(app->WaitForIdle());
+    EXPECT_FALSE(log.Contains("CCorvaselDlg::InitStillGraph[IN]", from));
+    EXPECT_TRUE(app->Info(IDC_RECORD).Enabled());
+
+    // Recording: every edge of the work area (the whole 1280x1024 screen) holds the window.
+    ASSERT_TRUE(MoveWindowTo(main, -300, -200));
+    EXPECT_EQ(0, app->Info(main).rect.left);
+    EXPECT_EQ(0, app->Info(main).rect.top);
+    ASSERT_TRUE(MoveWindowTo(main, 1000, 900));
+    EXPECT_EQ(1280 - 646, app->Info(main).rect.left);
+    EXPECT_EQ(1024 - 636, app->Info(main).rect.top);
+
+    // The property frame: the dialog is disabled, its record clock goes on.
+    ASSERT_TRUE(app->Click(IDC_PROPERTIES));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = PropertyFrame(*app)) != nullptr; })) << "the camera's page";
+    from = log.LineCount();
+    EXPECT_FALSE(app->Info(main).Enabled());
+    EXPECT_TRUE(log.WaitFor("CCorvaselDlg::OnTimer IsDiskFull=0 m_recordLenthInSec=", kAppWaitMs, from))
+        << "the record clock ticks while the frame is open";
+
+    HWND edit = FindDescendant(frame, kPageBrightnessEdit);
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(app->Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-20")).has_value());
+    EXPECT_TRUE(WaitUntil([&] { return camera.Hardware(kBrightness) == -20; })) << "reaches the camera at once";
+
+    HWND cancel = FindDescendant(frame, 0, L"Cancel");
+    ASSERT_TRUE(cancel);
+    ::PostMessageW(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::PostMessageW(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(frame); })) << "Cancel closes the frame";
+    EXPECT_TRUE(WaitUntil([&] { return app->Info(main).Enabled(); })) << "and the dialog is enabled again";
+
+    from = log.LineCount();
+    ASSERT_TRUE(app->Click(IDC_RECORD));
+    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from));
+    ASSERT_TRUE(app->WaitForIdle());
+
+    // Previewing: the window moves freely.
+    ASSERT_TRUE(MoveWindowTo(main, -300, -200));
+    EXPECT_EQ(-300, app->Info(main).rect.left);
+    EXPECT_EQ(-200, app->Info(main).rect.top);
+
+    EXPECT_TRUE(app->Post(WM_CLOSE));
+    EXPECT_TRUE(app->WaitForExit());
+    EXPECT_EQ(-20, camera.Setting(L"Brightness").Long()) << "the page's value is saved at close";
+    testbed::RegistryHardwareState::ResetAll();
+}
