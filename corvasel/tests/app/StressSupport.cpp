@@ -1,0 +1,313 @@
+#include "StressSupport.h"
+
+#include <commctrl.h>
+#include <gdiplus.h>
+#include <psapi.h>
+#include <vfw.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include <win/UniqueHandle.h>
+
+namespace apptest {
+
+namespace {
+
+const int kIdSnap = 1002;
+const int kIdPreview = 1003;
+const int kIdStrip = 1014;
+const int kIdRecord = 1023;
+const int kIdResolutionList = 1027;
+const int kIdResolutionButton = 1028;
+
+const char kPreviewBuilt[] = "CCorvaselDlg::InitStillGraph[OUT]";
+
+// GDI+ for the test process's decoding, started once.
+class GdiplusOnce {
+public:
+    GdiplusOnce() {
+        Gdiplus::GdiplusStartupInput input;
+        m_ok = Gdiplus::GdiplusStartup(&m_token, &input, nullptr) == Gdiplus::Ok;
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    ULONG_PTR m_token = 0;
+    bool m_ok = false;
+};
+
+std::wstring NumberedName(const wchar_t* prefix, int number, const wchar_t* extension) {
+    wchar_t name[32];
+    _snwprintf(name, 32, L"%s%04d.%s", prefix, number, extension);
+    name[31] = L'\0';
+    return name;
+}
+
+}  // namespace
+
+// ---- LogTail
+
+void LogTail::ReadMore() {
+    win::UniqueHandle file(::CreateFileW(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(m_offset);
+    if (!::SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN)) return;
+    std::vector<char> buffer(1 << 16);
+    DWORD got = 0;
+    while (::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0) {
+        m_offset += got;
+        m_partial.append(buffer.data(), got);
+    }
+    size_t start = 0;
+    for (size_t end; (end = m_partial.find('\n', start)) != std::string::npos; start = end + 1)
+        m_lines.push_back(m_partial.substr(start, end - start));
+    m_partial.erase(0, start);
+}
+
+void LogTail::Skip() {
+    ReadMore();
+    m_lines.clear();
+}
+
+bool LogTail::WaitFor(const std::string& needle, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            ReadMore();
+            while (!m_lines.empty()) {
+                const bool found = m_lines.front().find(needle) != std::string::npos;
+                m_lines.pop_front();
+                if (found) return true;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+// ---- counters
+
+ProcessCounters ReadCounters(HANDLE process) {
+    ProcessCounters counters;
+    DWORD handles = 0;
+    if (::GetProcessHandleCount(process, &handles) && handles > 0) counters.handles = handles;
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof(memory);
+    if (::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory)) &&
+        memory.PrivateUsage > 0)
+        counters.privateBytes = memory.PrivateUsage;
+    if (const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS)) counters.gdiObjects = gdi;
+    if (const DWORD user = ::GetGuiResources(process, GR_USEROBJECTS)) counters.userObjects = user;
+    return counters;
+}
+
+std::string Describe(const ProcessCounters& c) {
+    std::ostringstream text;
+    auto put = [&](const char* name, auto value) {
+        text << name << '=';
+        if (value)
+            text << *value;
+        else
+            text << "n/a";
+        text << ' ';
+    };
+    put("handles", c.handles);
+    put("privateBytes", c.privateBytes);
+    put("gdi", c.gdiObjects);
+    put("user", c.userObjects);
+    return text.str();
+}
+
+// ---- heap check in the application's process
+
+std::optional<bool> RemoteHeapsValid(HANDLE process) {
+    const std::wstring probe = ExeFolder() + L"heap_probe.dll";
+    // The probe's entry lies at the same offset from its base in every process.
+    const HMODULE local = ::LoadLibraryW(probe.c_str());
+    if (!local) return std::nullopt;
+    const auto entry = reinterpret_cast<const BYTE*>(::GetProcAddress(local, "ValidateAllHeaps"));
+    if (!entry) return std::nullopt;
+    const ULONG_PTR offset = static_cast<ULONG_PTR>(entry - reinterpret_cast<const BYTE*>(local));
+
+    auto findRemote = [&]() -> HMODULE {
+        std::vector<HMODULE> modules(512);
+        DWORD needed = 0;
+        if (!::EnumProcessModules(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed))
+            return nullptr;
+        const size_t n = std::min<size_t>(needed / sizeof(HMODULE), modules.size());
+        for (size_t i = 0; i < n; ++i) {
+            wchar_t name[MAX_PATH] = {};
+            if (::GetModuleBaseNameW(process, modules[i], name, MAX_PATH) && _wcsicmp(name, L"heap_probe.dll") == 0)
+                return modules[i];
+        }
+        return nullptr;
+    };
+    HMODULE remote = findRemote();
+    if (!remote) {
+        const size_t bytes = (probe.size() + 1) * sizeof(wchar_t);
+        void* text = ::VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!text) return std::nullopt;
+        SIZE_T written = 0;
+        bool loaded = false;
+        if (::WriteProcessMemory(process, text, probe.c_str(), bytes, &written) && written == bytes) {
+            // kernel32 lies at the same address in every process.
+            auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+                reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
+            win::UniqueHandle thread(::CreateRemoteThread(process, nullptr, 0, load, text, 0, nullptr));
+            loaded = thread.Get() && ::WaitForSingleObject(thread.Get(), kAppWaitMs) == WAIT_OBJECT_0;
+        }
+        ::VirtualFreeEx(process, text, 0, MEM_RELEASE);
+        if (!loaded || !(remote = findRemote())) return std::nullopt;
+    }
+    auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<BYTE*>(remote) + offset);
+    win::UniqueHandle thread(::CreateRemoteThread(process, nullptr, 0, start, nullptr, 0, nullptr));
+    if (!thread.Get() || ::WaitForSingleObject(thread.Get(), kAppWaitMs) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    if (!::GetExitCodeThread(thread.Get(), &code)) return std::nullopt;
+    return code == 1;
+}
+
+// ---- files
+
+SIZE DecodedPictureSize(const std::wstring& path) {
+    static GdiplusOnce gdiplus;
+    SIZE size = {0, 0};
+    if (!gdiplus.Ok()) return size;
+    using namespace Gdiplus::DllExports;
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    if (GdipCreateBitmapFromFile(path.c_str(), &bitmap) != Gdiplus::Ok || !bitmap) return size;
+    UINT w = 0, h = 0;
+    GdipGetImageWidth(bitmap, &w);
+    GdipGetImageHeight(bitmap, &h);
+    // The pixels themselves, not only the header: lock them all.
+    Gdiplus::GpRect rect(0, 0, static_cast<INT>(w), static_cast<INT>(h));
+    Gdiplus::BitmapData data = {};
+    if (w > 0 && h > 0 && GdipBitmapLockBits(bitmap, &rect, Gdiplus::ImageLockModeRead, PixelFormat24bppRGB, &data) == Gdiplus::Ok) {
+        GdipBitmapUnlockBits(bitmap, &data);
+        size = SIZE{static_cast<LONG>(w), static_cast<LONG>(h)};
+    }
+    GdipDisposeImage(bitmap);
+    return size;
+}
+
+long ReadableClipFrames(const std::wstring& path) {
+    ::AVIFileInit();
+    long frames = -1;
+    PAVIFILE file = nullptr;
+    if (::AVIFileOpenW(&file, path.c_str(), OF_READ | OF_SHARE_DENY_WRITE, nullptr) == 0) {
+        PAVISTREAM stream = nullptr;
+        if (::AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) == 0) {
+            const LONG start = ::AVIStreamStart(stream);
+            const LONG length = ::AVIStreamLength(stream);
+            frames = length > 0 ? length : -1;
+            std::vector<BYTE> buffer;
+            for (LONG i = start; frames > 0 && i < start + length; ++i) {
+                LONG bytes = 0;
+                if (::AVIStreamRead(stream, i, 1, nullptr, 0, &bytes, nullptr) != 0 || bytes <= 0) {
+                    frames = -1;
+                    break;
+                }
+                buffer.resize(static_cast<size_t>(bytes));
+                LONG read = 0;
+                if (::AVIStreamRead(stream, i, 1, buffer.data(), bytes, &read, nullptr) != 0 || read != bytes) frames = -1;
+            }
+            ::AVIStreamRelease(stream);
+        }
+        ::AVIFileRelease(file);
+    }
+    ::AVIFileExit();
+    return frames;
+}
+
+// ---- actions
+
+AppUser::AppUser(AppProcess& app, const AppFolder& folder, const MediaFolders& media)
+    : m_app(app), m_media(media), m_log(folder.Log().Path()) {
+    m_log.Skip();
+}
+
+bool AppUser::Fail(const std::string& what) {
+    if (m_failure.empty()) m_failure = what;
+    return false;
+}
+
+bool AppUser::Snapshot(int number) {
+    // The application counts a click 300 ms after the last one (or in a later second).
+    WaitUntil([&] { return ::GetTickCount64() >= m_lastSnapTick + 350; }, 1000, 10);
+    const std::wstring picture = m_media.Picture(NumberedName(L"IMG", number, L"jpg"));
+    m_lastSnapTick = ::GetTickCount64();
+    if (!m_app.Click(kIdSnap)) return Fail("snapshot button not clickable");
+    if (!m_log.WaitFor("CCorvaselDlg::OnSnap [OUT]")) return Fail("snapshot " + std::to_string(number) + " not taken");
+    if (!FileExists(picture)) return Fail("IMG" + std::to_string(number) + ".jpg not written");
+    return true;
+}
+
+bool AppUser::RecordCycle(bool keep) {
+    if (!m_app.Click(kIdRecord)) return Fail("record button not clickable");
+    if (!m_log.WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]")) return Fail("recording did not start");
+    // A clip of 4 record-clock seconds or more is kept: stop after the fifth, which the clock logs.
+    if (keep && !m_log.WaitFor("m_recordLenthInSec=5")) return Fail("record clock did not reach 5 s");
+    if (!m_app.Click(kIdRecord)) return Fail("record button not clickable to stop");
+    if (!m_log.WaitFor(kPreviewBuilt)) return Fail("preview not rebuilt after the recording");
+    if (!m_log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]")) return Fail("recording did not stop");
+    return true;
+}
+
+bool AppUser::ChooseResolution(int index) {
+    if (!m_app.Click(kIdResolutionButton)) return Fail("resolution button not clickable");
+    const HWND list = m_app.Control(kIdResolutionList);
+    if (!WaitUntil([&] { return ::IsWindowVisible(list) != FALSE; })) return Fail("resolution list not shown");
+    const std::optional<LRESULT> height = m_app.Send(list, LB_GETITEMHEIGHT, 0, 0);
+    if (!height || *height <= 0) return Fail("resolution list has no item height");
+    const POINT point = {45, static_cast<LONG>(index * *height + *height / 2)};
+    if (!m_app.ClickAt(list, point)) return Fail("resolution entry not clickable");
+    if (!m_log.WaitFor(kPreviewBuilt)) return Fail("preview not rebuilt after a resolution change");
+    return true;
+}
+
+bool AppUser::ToggleEnlarged(int expectedWidth) {
+    if (!m_app.DoubleClick(kIdPreview)) return Fail("preview not double-clickable");
+    if (!WaitUntil([&] { return m_app.Info(m_app.MainWindow()).Width() == expectedWidth; }))
+        return Fail("window not " + std::to_string(expectedWidth) + " wide after a double click");
+    return m_app.WaitForIdle() || Fail("window not idle after the toggle");
+}
+
+bool AppUser::DisplayChange() {
+    const HDC screen = ::GetDC(nullptr);
+    const int bits = ::GetDeviceCaps(screen, BITSPIXEL);
+    ::ReleaseDC(nullptr, screen);
+    const LPARAM size = MAKELPARAM(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    if (!m_app.Post(WM_DISPLAYCHANGE, static_cast<WPARAM>(bits), size)) return Fail("WM_DISPLAYCHANGE not posted");
+    if (!m_log.WaitFor("=InitStillGraph();   nTimeout=")) return Fail("preview not rebuilt after a display change");
+    return true;
+}
+
+int AppUser::StripItems() const {
+    const std::optional<LRESULT> n = m_app.Send(m_app.Control(kIdStrip), LVM_GETITEMCOUNT, 0, 0);
+    return n ? static_cast<int>(*n) : -1;
+}
+
+bool AppUser::WaitForStrip(int count) {
+    // The worker inserts the items one by one; the count holds once it is through.
+    if (!WaitUntil([&] { return StripItems() == count; }, 4 * kAppWaitMs, 50))
+        return Fail("strip lists " + std::to_string(StripItems()) + " items, not " + std::to_string(count));
+    return true;
+}
+
+bool AppUser::DeleteAll() {
+    if (!m_app.PressKeys({VK_CONTROL, 'A'})) return Fail("Ctrl+A not pressed");
+    if (!m_app.PressKeys({VK_DELETE})) return Fail("Delete not pressed");
+    MessageBoxInfo box = m_app.WaitForMessageBox();
+    if (!box) return Fail("no delete question");
+    if (!m_app.PressButton(box, IDOK)) return Fail("delete question not answered");
+    if (!WaitUntil([&] {
+            return MediaFolders::List(m_media.Pictures(), L"IMG*").empty() &&
+                   MediaFolders::List(m_media.Videos(), L"AVI*").empty();
+        }))
+        return Fail("files left after the delete");
+    return WaitForStrip(0);
+}
+
+}  // namespace apptest
