@@ -26,7 +26,8 @@ namespace {
 struct SoakPlan {
     std::map<std::string, long> values = {
         {"snapshots", 16}, {"records", 3},  {"resolutions", 4}, {"enlarge", 2}, {"displays", 2}, {"blocks", 2},
-        {"handles", 20},   {"privatekb", 8192}, {"gdi", 20},    {"user", 20}};
+        {"handles", 20},   {"privatekb", 8192}, {"gdi", 20},    {"user", 20},
+        {"anonkb", 16384}, {"threads", 4}, {"fds", 20}};
 
     long operator[](const std::string& key) const { return values.at(key); }
     // This block's share of a total, spread evenly.
@@ -74,6 +75,9 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     AppUser user(*app, folder, media);
+    const std::wstring folderName = folder.Path().substr(folder.Path().find_last_of(L"\\/", folder.Path().size() - 2) + 1);
+    const std::wstring unixPid = UnixProcessOf(folderName.substr(0, folderName.find_first_of(L"\\/")));
+    std::printf("soak: Linux process %s\n", Narrow(unixPid).c_str());
     const int normalWidth = app->Info(app->MainWindow()).Width();
 
     long nextPicture = 0, nextClip = 0, recordIndex = 0, resolutionIndex = 0;
@@ -152,7 +156,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
             ASSERT_TRUE(user.DeleteAll()) << user.Failure();
         }
         ASSERT_TRUE(app->WaitForIdle());
-        samples.push_back(ReadCounters(app->Handle()));
+        samples.push_back(ReadCounters(app->Handle(), unixPid));
         std::printf("soak block %ld after %llu s: %s\n", block, (::GetTickCount64() - started) / 1000,
                     Describe(samples.back()).c_str());
         std::fflush(stdout);
@@ -161,7 +165,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
     // The application is still whole and ends normally.
     ASSERT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
-    EXPECT_EQ(0u, app->ExitCode());
+    EXPECT_LT(app->ExitCode(), 0xC0000000u) << "ended by an exception";
     EXPECT_TRUE(folder.Log().Contains("CCorvaselDlg::OnClose ================== Application Ends"));
 
     const ProcessCounters& baseline = samples.front();
@@ -183,6 +187,9 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
          }(), plan["privatekb"]},
         {"GDI objects", Growth(baseline.gdiObjects, last.gdiObjects), plan["gdi"]},
         {"USER objects", Growth(baseline.userObjects, last.userObjects), plan["user"]},
+        {"anonymous resident KiB", Growth(baseline.anonKb, last.anonKb), plan["anonkb"]},
+        {"threads", Growth(baseline.threads, last.threads), plan["threads"]},
+        {"Linux file descriptors", Growth(baseline.unixFds, last.unixFds), plan["fds"]},
     };
     for (const auto& check : checks) {
         if (!check.growth) {

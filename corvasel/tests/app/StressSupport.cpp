@@ -5,6 +5,7 @@
 #include <psapi.h>
 #include <vfw.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -89,7 +90,49 @@ bool LogTail::WaitFor(const std::string& needle, DWORD timeoutMs) {
 
 // ---- counters
 
-ProcessCounters ReadCounters(HANDLE process) {
+namespace {
+
+std::string ReadWholeFile(const std::wstring& path) {
+    // procfs files report no size: read to the end.
+    win::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+    std::string text;
+    if (file.Get() == INVALID_HANDLE_VALUE) return text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file.Get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
+    return text;
+}
+
+// A number after "Key:" in /proc/<pid>/status.
+std::optional<SIZE_T> StatusValue(const std::string& status, const std::string& key) {
+    const size_t at = status.find("\n" + key + ":");
+    if (at == std::string::npos) return std::nullopt;
+    return static_cast<SIZE_T>(std::strtoull(status.c_str() + at + key.size() + 2, nullptr, 10));
+}
+
+}  // namespace
+
+std::wstring UnixProcessOf(const std::wstring& marker) {
+    // The Linux side of the prefix: Wine's Z: drive is the root.
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(L"Z:\\proc\\*", &found);
+    if (search == INVALID_HANDLE_VALUE) return L"";
+    std::wstring result;
+    const std::string needle = Narrow(marker);
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !iswdigit(found.cFileName[0])) continue;
+        std::string cmdline = ReadWholeFile(std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline");
+        if (cmdline.find(needle) != std::string::npos && cmdline.find("corvasel.exe") != std::string::npos) {
+            result = found.cFileName;
+            break;
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return result;
+}
+
+ProcessCounters ReadCounters(HANDLE process, const std::wstring& unixPid) {
     ProcessCounters counters;
     DWORD handles = 0;
     if (::GetProcessHandleCount(process, &handles) && handles > 0) counters.handles = handles;
@@ -100,6 +143,23 @@ ProcessCounters ReadCounters(HANDLE process) {
         counters.privateBytes = memory.PrivateUsage;
     if (const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS)) counters.gdiObjects = gdi;
     if (const DWORD user = ::GetGuiResources(process, GR_USEROBJECTS)) counters.userObjects = user;
+    if (!unixPid.empty()) {
+        const std::wstring dir = L"Z:\\proc\\" + unixPid + L"\\";
+        const std::string status = ReadWholeFile(dir + L"status");
+        if (auto kb = StatusValue(status, "RssAnon")) counters.anonKb = *kb;
+        if (auto kb = StatusValue(status, "VmSize")) counters.virtualKb = *kb;
+        if (auto n = StatusValue(status, "Threads")) counters.threads = static_cast<DWORD>(*n);
+        WIN32_FIND_DATAW found;
+        HANDLE search = ::FindFirstFileW((dir + L"fd\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            DWORD fds = 0;
+            do {
+                if (found.cFileName[0] != L'.') ++fds;
+            } while (::FindNextFileW(search, &found));
+            ::FindClose(search);
+            counters.unixFds = fds;
+        }
+    }
     return counters;
 }
 
@@ -117,6 +177,10 @@ std::string Describe(const ProcessCounters& c) {
     put("privateBytes", c.privateBytes);
     put("gdi", c.gdiObjects);
     put("user", c.userObjects);
+    put("rssAnonKb", c.anonKb);
+    put("vmSizeKb", c.virtualKb);
+    put("threads", c.threads);
+    put("unixFds", c.unixFds);
     return text.str();
 }
 
@@ -224,41 +288,68 @@ long ReadableClipFrames(const std::wstring& path) {
 // ---- actions
 
 AppUser::AppUser(AppProcess& app, const AppFolder& folder, const MediaFolders& media)
-    : m_app(app), m_media(media), m_log(folder.Log().Path()) {
+    : m_app(app), m_media(media), m_logPath(folder.Log().Path()), m_log(m_logPath) {
     m_log.Skip();
 }
 
 bool AppUser::Fail(const std::string& what) {
-    if (m_failure.empty()) m_failure = what;
+    if (!m_failure.empty()) return false;
+    // With the log's last lines, which say what the application was doing.
+    const std::vector<std::string> lines = AppLog(m_logPath).Lines();
+    m_failure = what + "\nlast lines of the log:\n";
+    for (size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) m_failure += lines[i] + "\n";
     return false;
 }
 
 bool AppUser::Snapshot(int number) {
-    // The application counts a click 300 ms after the last one (or in a later second).
-    WaitUntil([&] { return ::GetTickCount64() >= m_lastSnapTick + 350; }, 1000, 10);
+    // The application counts a click 300 ms after the last one (or in a later second), and a
+    // second click within the double-click time is a double click, which the owner-drawn
+    // button reports as such, not as a click.
+    const ULONGLONG gap = std::max<ULONGLONG>(350, ::GetDoubleClickTime() + 50);
     const std::wstring picture = m_media.Picture(NumberedName(L"IMG", number, L"jpg"));
-    m_lastSnapTick = ::GetTickCount64();
-    if (!m_app.Click(kIdSnap)) return Fail("snapshot button not clickable");
+    // Under load a click now and then never reaches the button (no "OnSnap [IN]" follows): then
+    // the user clicks again.
+    bool clicked = false;
+    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+        WaitUntil([&] { return ::GetTickCount64() >= m_lastSnapTick + gap; }, 2000, 10);
+        m_lastSnapTick = ::GetTickCount64();
+        if (!m_app.Click(kIdSnap)) return Fail("snapshot button not clickable");
+        clicked = m_log.WaitFor("CCorvaselDlg::OnSnap [IN]", 10000);
+    }
+    if (!clicked) return Fail("snapshot click " + std::to_string(number) + " never arrived");
     if (!m_log.WaitFor("CCorvaselDlg::OnSnap [OUT]")) return Fail("snapshot " + std::to_string(number) + " not taken");
     if (!FileExists(picture)) return Fail("IMG" + std::to_string(number) + ".jpg not written");
     return true;
 }
 
+bool AppUser::ClickUntil(int id, const std::string& effect) {
+    // Under load a click now and then never reaches the button: then the user clicks again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!m_app.Click(id)) return false;
+        if (m_log.WaitFor(effect, 10000)) return true;
+    }
+    return false;
+}
+
 bool AppUser::RecordCycle(bool keep) {
-    if (!m_app.Click(kIdRecord)) return Fail("record button not clickable");
+    if (!ClickUntil(kIdRecord, "Record Starts")) return Fail("recording not started by the button");
     if (!m_log.WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]")) return Fail("recording did not start");
     // A clip of 4 record-clock seconds or more is kept: stop after the fifth, which the clock logs.
     if (keep && !m_log.WaitFor("m_recordLenthInSec=5")) return Fail("record clock did not reach 5 s");
-    if (!m_app.Click(kIdRecord)) return Fail("record button not clickable to stop");
+    if (!ClickUntil(kIdRecord, "Record Stops")) return Fail("recording not stopped by the button");
     if (!m_log.WaitFor(kPreviewBuilt)) return Fail("preview not rebuilt after the recording");
     if (!m_log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]")) return Fail("recording did not stop");
     return true;
 }
 
 bool AppUser::ChooseResolution(int index) {
-    if (!m_app.Click(kIdResolutionButton)) return Fail("resolution button not clickable");
     const HWND list = m_app.Control(kIdResolutionList);
-    if (!WaitUntil([&] { return ::IsWindowVisible(list) != FALSE; })) return Fail("resolution list not shown");
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {   // a click lost under load: again
+        if (!m_app.Click(kIdResolutionButton)) return Fail("resolution button not clickable");
+        shown = WaitUntil([&] { return ::IsWindowVisible(list) != FALSE; }, 10000);
+    }
+    if (!shown) return Fail("resolution list not shown");
     const std::optional<LRESULT> height = m_app.Send(list, LB_GETITEMHEIGHT, 0, 0);
     if (!height || *height <= 0) return Fail("resolution list has no item height");
     const POINT point = {45, static_cast<LONG>(index * *height + *height / 2)};
@@ -268,7 +359,14 @@ bool AppUser::ChooseResolution(int index) {
 }
 
 bool AppUser::ToggleEnlarged(int expectedWidth) {
-    if (!m_app.DoubleClick(kIdPreview)) return Fail("preview not double-clickable");
+    // Wine's video window takes no double clicks: a real double click where the 1280x800 video
+    // leaves the normal preview free (its top band), and the preview's notification in its
+    // place when the enlarged video fills it.
+    const HWND preview = m_app.Control(kIdPreview);
+    const bool sent = m_app.Info(preview).Width() == 640
+                          ? m_app.ClickAt(preview, POINT{320, 20}, MouseButton::Left, 2)
+                          : m_app.Post(WM_COMMAND, MAKEWPARAM(kIdPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(preview));
+    if (!sent) return Fail("preview not double-clickable");
     if (!WaitUntil([&] { return m_app.Info(m_app.MainWindow()).Width() == expectedWidth; }))
         return Fail("window not " + std::to_string(expectedWidth) + " wide after a double click");
     return m_app.WaitForIdle() || Fail("window not idle after the toggle");

@@ -41,9 +41,18 @@ struct ProcessCounters {
     std::optional<SIZE_T> privateBytes;  // GetProcessMemoryInfo's PrivateUsage
     std::optional<DWORD> gdiObjects;     // GetGuiResources
     std::optional<DWORD> userObjects;
+    // The Linux process behind it (Wine 8 reports none of the above for another process):
+    // anonymous resident memory, address space, threads, open file descriptors.
+    std::optional<SIZE_T> anonKb;
+    std::optional<SIZE_T> virtualKb;
+    std::optional<DWORD> threads;
+    std::optional<DWORD> unixFds;
 };
+// The Linux process id (as text) of the corvasel.exe whose command line holds the marker (its
+// folder's unique name); empty when none is found.
+std::wstring UnixProcessOf(const std::wstring& marker);
 // GetGuiResources gives 0 for a live GUI process where the system does not count: read as none.
-ProcessCounters ReadCounters(HANDLE process);
+ProcessCounters ReadCounters(HANDLE process, const std::wstring& unixPid);
 std::string Describe(const ProcessCounters& counters);
 
 // Validates every heap of the process from a thread in it (heap_probe.dll is loaded into it).
@@ -62,8 +71,8 @@ class AppUser {
 public:
     AppUser(AppProcess& app, const AppFolder& folder, const MediaFolders& media);
 
-    // One accepted snapshot: clicks the button once the previous click lies 300 ms back and
-    // waits for the picture of that number.
+    // One accepted snapshot: clicks the button once the previous click lies 300 ms and the
+    // double-click time back, and waits for the picture of that number.
     bool Snapshot(int number);
     // Starts a recording and stops it after `ticks` seconds of the record clock (0: at once, a
     // clip the application refuses). Waits until the preview runs again.
@@ -87,9 +96,12 @@ public:
 
 private:
     bool Fail(const std::string& what);
+    // Clicks a button until the log shows its effect (at most three clicks).
+    bool ClickUntil(int id, const std::string& effect);
 
     AppProcess& m_app;
     const MediaFolders& m_media;
+    std::wstring m_logPath;
     LogTail m_log;
     ULONGLONG m_lastSnapTick = 0;
     std::string m_failure;
