@@ -186,13 +186,25 @@ std::string Describe(const ProcessCounters& c) {
 
 // ---- heap check in the application's process
 
+namespace {
+std::string g_heapCheckFailure;
+std::optional<bool> NoCheck(const std::string& why) {
+    g_heapCheckFailure = why;
+    return std::nullopt;
+}
+}  // namespace
+
+const std::string& RemoteHeapCheckFailure() {
+    return g_heapCheckFailure;
+}
+
 std::optional<bool> RemoteHeapsValid(HANDLE process) {
     const std::wstring probe = ExeFolder() + L"heap_probe.dll";
     // The probe's entry lies at the same offset from its base in every process.
     const HMODULE local = ::LoadLibraryW(probe.c_str());
-    if (!local) return std::nullopt;
+    if (!local) return NoCheck("step 1, error " + std::to_string(::GetLastError()));
     const auto entry = reinterpret_cast<const BYTE*>(::GetProcAddress(local, "ValidateAllHeaps"));
-    if (!entry) return std::nullopt;
+    if (!entry) return NoCheck("step 2, error " + std::to_string(::GetLastError()));
     const ULONG_PTR offset = static_cast<ULONG_PTR>(entry - reinterpret_cast<const BYTE*>(local));
 
     auto findRemote = [&]() -> HMODULE {
@@ -212,24 +224,32 @@ std::optional<bool> RemoteHeapsValid(HANDLE process) {
     if (!remote) {
         const size_t bytes = (probe.size() + 1) * sizeof(wchar_t);
         void* text = ::VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        if (!text) return std::nullopt;
+        if (!text) return NoCheck("step 3, error " + std::to_string(::GetLastError()));
         SIZE_T written = 0;
         bool loaded = false;
+        win::UniqueHandle thread;
         if (::WriteProcessMemory(process, text, probe.c_str(), bytes, &written) && written == bytes) {
             // kernel32 lies at the same address in every process.
             auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
                 reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
-            win::UniqueHandle thread(::CreateRemoteThread(process, nullptr, 0, load, text, 0, nullptr));
+            thread.Reset(::CreateRemoteThread(process, nullptr, 0, load, text, 0, nullptr));
             loaded = thread.Get() && ::WaitForSingleObject(thread.Get(), kAppWaitMs) == WAIT_OBJECT_0;
         }
+        DWORD low = 0;
+        if (loaded) ::GetExitCodeThread(thread.Get(), &low);
         ::VirtualFreeEx(process, text, 0, MEM_RELEASE);
-        if (!loaded || !(remote = findRemote())) return std::nullopt;
+        if (!loaded || low == 0) return NoCheck("step 4, error " + std::to_string(::GetLastError()));
+        remote = findRemote();
+        // Where the module list of another process is not readable: the thread's exit code is
+        // the module's address cut to 32 bits, and both processes load it in the same region.
+        if (!remote)
+            remote = reinterpret_cast<HMODULE>((reinterpret_cast<ULONG_PTR>(local) & ~static_cast<ULONG_PTR>(0xFFFFFFFF)) | low);
     }
     auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<BYTE*>(remote) + offset);
     win::UniqueHandle thread(::CreateRemoteThread(process, nullptr, 0, start, nullptr, 0, nullptr));
-    if (!thread.Get() || ::WaitForSingleObject(thread.Get(), kAppWaitMs) != WAIT_OBJECT_0) return std::nullopt;
+    if (!thread.Get() || ::WaitForSingleObject(thread.Get(), kAppWaitMs) != WAIT_OBJECT_0) return NoCheck("step 5, error " + std::to_string(::GetLastError()));
     DWORD code = 0;
-    if (!::GetExitCodeThread(thread.Get(), &code)) return std::nullopt;
+    if (!::GetExitCodeThread(thread.Get(), &code)) return NoCheck("step 6, error " + std::to_string(::GetLastError()));
     return code == 1;
 }
 

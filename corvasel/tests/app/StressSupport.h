@@ -59,6 +59,8 @@ std::string Describe(const ProcessCounters& counters);
 // Under Wine's heap checking a damaged block is also named on the process's stderr. nullopt when
 // the check could not run.
 std::optional<bool> RemoteHeapsValid(HANDLE process);
+// Why the last RemoteHeapsValid could not run.
+const std::string& RemoteHeapCheckFailure();
 
 // Size of a JPEG file decoded with GDI+ in this process; {0, 0} when it does not decode.
 SIZE DecodedPictureSize(const std::wstring& path);

@@ -116,14 +116,14 @@ TEST(ThumbnailRace, SnapshotsAndDeletesWhileTheWorkerDraws) {
         ASSERT_TRUE(user.Snapshot(next)) << user.Failure();
         ++next;
         const HWND strip = app->Control(kIdStrip);
-        // The first thumbnail selected (Home in the strip) and deleted, while the worker may
-        // still draw. A refill that starts between the keys drops the selection: then again.
+        // What the strip lists so far selected (Ctrl+A) and deleted, while the worker may still
+        // draw. A refill that starts between the keys drops the selection: then again.
         ASSERT_TRUE(WaitUntil([&] { return user.StripItems() >= 1; }));
         if (user.StripItems() < kSeeded) ++racedActions;
         const std::vector<std::wstring> before = MediaFolders::List(media.Pictures(), L"IMG*");
         bool asked = false;
         for (int attempt = 0; attempt < 5 && !asked; ++attempt) {
-            ASSERT_TRUE(app->PressKeys({VK_HOME}));
+            ASSERT_TRUE(app->PressKeys({VK_CONTROL, 'A'}));
             if (!WaitUntil([&] { return app->Send(strip, LVM_GETSELECTEDCOUNT, 0, 0).value_or(0) >= 1; })) continue;
             ASSERT_TRUE(app->PressKeys({VK_DELETE}));
             MessageBoxInfo box = app->WaitForMessageBox(5000);
@@ -135,12 +135,12 @@ TEST(ThumbnailRace, SnapshotsAndDeletesWhileTheWorkerDraws) {
         std::vector<std::wstring> after;
         ASSERT_TRUE(WaitUntil([&] {
             after = MediaFolders::List(media.Pictures(), L"IMG*");
-            return after.size() + 1 == before.size();
-        })) << "not one picture deleted";
+            return after.size() < before.size();
+        })) << "no picture deleted";
         for (const std::wstring& name : before)
             if (std::find(after.begin(), after.end(), name) == after.end()) deleted.push_back(name);
         const std::optional<bool> heaps = RemoteHeapsValid(app->Handle());
-        ASSERT_TRUE(heaps.has_value()) << "heap check did not run";
+        ASSERT_TRUE(heaps.has_value()) << "heap check did not run: " << RemoteHeapCheckFailure();
         EXPECT_TRUE(*heaps) << "a heap of the application is damaged";
     }
     std::printf("thumbnail race: %d of 6 actions came while the worker drew\n", racedActions);
@@ -149,7 +149,7 @@ TEST(ThumbnailRace, SnapshotsAndDeletesWhileTheWorkerDraws) {
     std::vector<std::wstring> expected;
     for (int i = 0; i < next; ++i)
         if (std::find(deleted.begin(), deleted.end(), Numbered(i)) == deleted.end()) expected.push_back(Numbered(i));
-    ASSERT_EQ(3u, deleted.size());
+    ASSERT_GE(deleted.size(), 3u);
     EXPECT_EQ(expected, MediaFolders::List(media.Pictures(), L"IMG*"));
     for (int i = kSeeded; i < next; ++i) EXPECT_GT(DecodedPictureSize(media.Picture(Numbered(i))).cx, 0);
     EXPECT_TRUE(user.WaitForStrip(static_cast<int>(expected.size()))) << user.Failure();
@@ -178,7 +178,7 @@ TEST(ThumbnailRace, ClosingWhileTheWorkerDraws200Thumbnails) {
         if (WorkerIsDrawing(user, kPictures)) ++raced;
         if (run % 10 == 0) {
             const std::optional<bool> heaps = RemoteHeapsValid(app->Handle());
-            ASSERT_TRUE(heaps.has_value()) << "heap check did not run";
+            ASSERT_TRUE(heaps.has_value()) << "heap check did not run: " << RemoteHeapCheckFailure();
             EXPECT_TRUE(*heaps) << "a heap of the application is damaged";
         }
         ASSERT_TRUE(app->Post(WM_CLOSE));
