@@ -132,11 +132,10 @@ TEST(ThumbnailRace, SnapshotsAndDeletesWhileTheWorkerDraws) {
             asked = true;
         }
         ASSERT_TRUE(asked) << "no delete question";
-        std::vector<std::wstring> after;
-        ASSERT_TRUE(WaitUntil([&] {
-            after = MediaFolders::List(media.Pictures(), L"IMG*");
-            return after.size() < before.size();
-        })) << "no picture deleted";
+        // The deletes run on the window's thread after the answer: wait until it is through.
+        ASSERT_TRUE(app->WaitForIdle());
+        const std::vector<std::wstring> after = MediaFolders::List(media.Pictures(), L"IMG*");
+        ASSERT_LT(after.size(), before.size()) << "no picture deleted";
         for (const std::wstring& name : before)
             if (std::find(after.begin(), after.end(), name) == after.end()) deleted.push_back(name);
         const std::optional<bool> heaps = RemoteHeapsValid(app->Handle());
