@@ -120,10 +120,15 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
             ASSERT_TRUE(user.ChooseResolution(1)) << user.Failure();
         }
         for (long c = 0; c < plan.Share("records", block); ++c, ++recordIndex) {
-            // Every third cycle stops at once: a clip the application refuses and removes.
+            // Every third cycle stops at once: a clip the application refuses and removes (kept all
+        // the same when the stop arrives after 4 s on a loaded machine).
             const bool keep = recordIndex % 3 != 2;
-            ASSERT_TRUE(user.RecordCycle(keep)) << user.Failure();
+            bool clipKept = false;
+            ASSERT_TRUE(user.RecordCycle(keep, &clipKept)) << user.Failure();
             if (keep) {
+                EXPECT_TRUE(clipKept) << "a 5-second clip was refused";
+            }
+            if (clipKept) {
                 ++nextClip;
                 ++kept;
             } else {

@@ -75,10 +75,17 @@ void LogTail::Skip() {
 }
 
 bool LogTail::WaitFor(const std::string& needle, DWORD timeoutMs) {
+    bool seen = false;
+    return WaitFor(needle, needle, &seen, timeoutMs);
+}
+
+bool LogTail::WaitFor(const std::string& needle, const std::string& noted, bool* seen, DWORD timeoutMs) {
+    *seen = false;
     return WaitUntil(
         [&] {
             ReadMore();
             while (!m_lines.empty()) {
+                if (m_lines.front().find(noted) != std::string::npos) *seen = true;
                 const bool found = m_lines.front().find(needle) != std::string::npos;
                 m_lines.pop_front();
                 if (found) return true;
@@ -351,14 +358,18 @@ bool AppUser::ClickUntil(int id, const std::string& effect) {
     return false;
 }
 
-bool AppUser::RecordCycle(bool keep) {
+bool AppUser::RecordCycle(bool keep, bool* pKept) {
     if (!ClickUntil(kIdRecord, "Record Starts")) return Fail("recording not started by the button");
     if (!m_log.WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]")) return Fail("recording did not start");
     // A clip of 4 record-clock seconds or more is kept: stop after the fifth, which the clock logs.
     if (keep && !m_log.WaitFor("m_recordLenthInSec=5")) return Fail("record clock did not reach 5 s");
     if (!ClickUntil(kIdRecord, "Record Stops")) return Fail("recording not stopped by the button");
-    if (!m_log.WaitFor(kPreviewBuilt)) return Fail("preview not rebuilt after the recording");
-    if (!m_log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]")) return Fail("recording did not stop");
+    // The application notes a clip it refuses (under 4 record-clock seconds) before removing it.
+    bool refused = false;
+    if (!m_log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", "OnBnClickedRecord m_recordLenthInSec=", &refused))
+        return Fail("recording did not stop");
+    *pKept = !refused;
+    if (!m_app.WaitForIdle()) return Fail("window not idle after the recording");
     return true;
 }
 

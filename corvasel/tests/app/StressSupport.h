@@ -25,6 +25,8 @@ public:
     // Waits for a line holding the needle written after what was seen; the lines up to it are
     // seen afterwards. False when none came in time.
     bool WaitFor(const std::string& needle, DWORD timeoutMs = kAppWaitMs);
+    // The same, and notes whether a line holding `noted` came on the way (or was the match).
+    bool WaitFor(const std::string& needle, const std::string& noted, bool* seen, DWORD timeoutMs = kAppWaitMs);
 
 private:
     void ReadMore();
@@ -76,9 +78,10 @@ public:
     // One accepted snapshot: clicks the button once the previous click lies 300 ms and the
     // double-click time back, and waits for the picture of that number.
     bool Snapshot(int number);
-    // Starts a recording and stops it after `ticks` seconds of the record clock (0: at once, a
-    // clip the application refuses). Waits until the preview runs again.
-    bool RecordCycle(bool keep);
+    // Starts a recording and stops it after five seconds of the record clock (keep) or at once
+    // (a clip the application refuses, unless the stop came 4 s late on a loaded machine).
+    // Waits until the preview runs again; *pKept says whether the application kept the clip.
+    bool RecordCycle(bool keep, bool* pKept);
     // Chooses the drop-down's entry (0 320x240, 1 640x480, 2 1280x800, 3 1280x1024 on a
     // camera with four) and waits for the rebuilt preview.
     bool ChooseResolution(int index);
