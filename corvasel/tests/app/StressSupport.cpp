@@ -315,7 +315,10 @@ long ReadableClipFrames(const std::wstring& path) {
 // ---- actions
 
 AppUser::AppUser(AppProcess& app, const AppFolder& folder, const MediaFolders& media)
-    : m_app(app), m_media(media), m_logPath(folder.Log().Path()), m_log(m_logPath) {
+    : m_app(app), m_media(media), m_logPath(folder.Log().Path()), m_log(m_logPath),
+      // The application takes its start-up time as the last snapshot's: the first click, too,
+      // must lie 300 ms after it.
+      m_lastSnapTick(::GetTickCount64()) {
     m_log.Skip();
 }
 
