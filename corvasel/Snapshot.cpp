@@ -1,5 +1,7 @@
 // Still pictures: OnSnap decides whether a click counts and asks the down scaler for the last
 // frame as a BMP; CSampleGrabberCB turns that BMP into IMGnnnn.jpg with GDI+'s JPEG encoder.
+#include <shlobj.h>
+
 #include <memory>
 
 #include "AppGlobals.h"
@@ -42,6 +44,8 @@ void CCorvaselDlg::OnSnap() {
         TraceLog("CCorvaselDlg::OnSnap[ERROR] No DownScaler interface!!!");
         return;
     }
+    // The folder may have been deleted since start-up; the down scaler cannot make it.
+    ::SHCreateDirectoryExW(nullptr, g_strImageDir, nullptr);
     // Neither the picture nor the transient BMP may replace a file another program put there
     // (the down scaler itself never writes over an existing file).
     m_nSnapTimes = NextFreeSnapNumber(g_strImageDir, m_nSnapTimes);

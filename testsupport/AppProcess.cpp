@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ProcessRun.h"
+#include "Wait.h"
 #include "VirtualDesktop.h"
 
 namespace testing_support {
@@ -142,7 +143,16 @@ bool AppProcess::ClickAt(HWND window, POINT client, MouseButton button, int clic
     const WindowInfo info = ReadWindow(window);
     if (!info) return false;
     const POINT screen = {info.client.left + client.x, info.client.top + client.y};
-    return m_desktop.ClickWindow(window, screen, button, clicks) == ClickResult::Clicked;
+    if (clicks == 1 && window == m_lastClicked) {
+        // A person's two clicks on one control are two clicks: the system would make a pair
+        // within its double-click time a double click, which a push button does not answer.
+        const ULONGLONG apart = ::GetDoubleClickTime() + 50;
+        WaitUntil([&] { return ::GetTickCount64() >= m_lastClickTick + apart; }, apart + 100, 10);
+    }
+    const bool clicked = m_desktop.ClickWindow(window, screen, button, clicks) == ClickResult::Clicked;
+    m_lastClicked = clicks == 1 ? window : nullptr;
+    m_lastClickTick = ::GetTickCount64();
+    return clicked;
 }
 
 bool AppProcess::DoubleClick(int id) {

@@ -142,6 +142,8 @@ private:
     win::UniqueHandle m_thread;
     DWORD m_pid = 0;
     HWND m_main = nullptr;
+    mutable HWND m_lastClicked = nullptr;      // the window of the last single click and its time,
+    mutable ULONGLONG m_lastClickTick = 0;     // so that two clicks never become a double click
     std::wstring m_error;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ProcessRun.h"
+#include "Wait.h"
 #include "RegistryBackup.h"
 
 namespace apptest {
@@ -87,7 +88,16 @@ SettingsKey::~SettingsKey() {
 
 std::unique_ptr<AppProcess> StartApp(const AppFolder& folder, const AppStart& start) {
     auto app = std::make_unique<AppProcess>(folder, start);
-    if (app->Started()) app->WaitForMainWindow(kCorvaselCaption);
+    if (app->Started() && app->WaitForMainWindow(kCorvaselCaption)) {
+        // The window shows before start-up has ended; its last steps (the first folder scan,
+        // then the snapshot clock that refuses clicks for 300 ms) follow at once.
+        if (app->Log().WaitFor("CCorvaselDlg::OnBnClickedDirectory[IN]")) {
+            // A snapshot click within 300 ms of the end of start-up is refused by design; a
+            // person never clicks that fast.
+            const ULONGLONG ready = ::GetTickCount64() + 350;
+            WaitUntil([&] { return ::GetTickCount64() >= ready; }, 1000, 10);
+        }
+    }
     return app;
 }
 

@@ -112,9 +112,9 @@ TEST(Snapshot, AClickStoresTheCameraFrameAsJpegAndCloseClicksOrTakenNamesNeverAd
     EXPECT_TRUE(app->WaitForExit());
 }
 
-// Both media folders gone while the application runs: a snapshot and a recording store
-// nothing and the application goes on; once the folders are back, pictures are stored again.
-TEST(Snapshot, MediaFoldersThatWentAwayStoreNothingAndTheApplicationGoesOn) {
+// Both media folders gone while the application runs (deleted by the user): the next snapshot
+// and recording make them again and store into them; what was moved away stays untouched.
+TEST(Snapshot, MediaFoldersThatWentAwayAreMadeAgain) {
     win::ComInit com;
     TempDir dir(L"gone");
     const std::wstring pictures = dir.File(L"Pictures"), videos = dir.File(L"Videos");
@@ -136,26 +136,18 @@ TEST(Snapshot, MediaFoldersThatWentAwayStoreNothingAndTheApplicationGoesOn) {
     int from = log.LineCount();
     ASSERT_TRUE(app->Click(kSnapButton));
     ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnSnap [OUT]", kAppWaitMs, from)) << log.Text();
-    ULONGLONG lastClick = ::GetTickCount64();
-    EXPECT_TRUE(log.Contains("CSampleGrabberCB::CopyBitmap[ERROR]", from));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(pictures.c_str()));
+    EXPECT_EQ(std::vector<std::wstring>{L"IMG0000.jpg"}, MediaFolders::List(pictures + L"\\"));
+    EXPECT_NE(kNoFrame, DecodePicture(pictures + L"\\IMG0000.jpg").FrameNumber());
 
     Recorder recorder(*app);
     ASSERT_TRUE(recorder.Start());
-    EXPECT_TRUE(log.WaitFor("CCorvaselDlg::InitCaptureGraph Could not create/hookup mux and writer", kAppWaitMs, from));
     ASSERT_TRUE(recorder.WaitForTick(4));
     ASSERT_TRUE(recorder.Stop());
     EXPECT_TRUE(WaitForLivePreview(*app)) << "the preview came back after the stop";
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(videos.c_str()));
+    EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(videos + L"\\"));
+    EXPECT_TRUE(MediaFolders::List(pictures + L".away\\").empty());
+    EXPECT_TRUE(MediaFolders::List(videos + L".away\\").empty());
     EXPECT_TRUE(app->MessageBoxes().empty());
-
-    ASSERT_TRUE(::CreateDirectoryW(pictures.c_str(), nullptr));
-    WaitOutSnapWindow(lastClick);
-    from = log.LineCount();
-    ASSERT_TRUE(app->Click(kSnapButton));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnSnap [OUT]", kAppWaitMs, from));
-    // The number of the picture that could not be stored is not used again.
-    EXPECT_EQ(std::vector<std::wstring>{L"IMG0001.jpg"}, MediaFolders::List(pictures + L"\\"));
     EXPECT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
 }
