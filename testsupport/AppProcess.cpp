@@ -1,5 +1,6 @@
 #include "AppProcess.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "ProcessRun.h"
@@ -143,7 +144,8 @@ bool AppProcess::ClickAt(HWND window, POINT client, MouseButton button, int clic
     const WindowInfo info = ReadWindow(window);
     if (!info) return false;
     const POINT screen = {info.client.left + client.x, info.client.top + client.y};
-    if (clicks == 1 && window == m_lastClicked) {
+    if (clicks == 1 && window == m_lastClicked && std::abs(screen.x - m_lastClickAt.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
+        std::abs(screen.y - m_lastClickAt.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK)) {
         // A person's two clicks on one control are two clicks: the system would make a pair
         // within its double-click time a double click, which a push button does not answer.
         const ULONGLONG apart = ::GetDoubleClickTime() + 50;
@@ -151,6 +153,7 @@ bool AppProcess::ClickAt(HWND window, POINT client, MouseButton button, int clic
     }
     const bool clicked = m_desktop.ClickWindow(window, screen, button, clicks) == ClickResult::Clicked;
     m_lastClicked = clicks == 1 ? window : nullptr;
+    m_lastClickAt = screen;
     m_lastClickTick = ::GetTickCount64();
     return clicked;
 }

@@ -144,6 +144,7 @@ private:
     HWND m_main = nullptr;
     mutable HWND m_lastClicked = nullptr;      // the window of the last single click and its time,
     mutable ULONGLONG m_lastClickTick = 0;     // so that two clicks never become a double click
+    mutable POINT m_lastClickAt = {};
     std::wstring m_error;
 };
 

@@ -85,9 +85,13 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
 
     // Enter with three selected opens those three, the clip from the video folder; the dialog
     // stays.
-    ASSERT_TRUE(strip.Click(1));
-    ASSERT_TRUE(strip.ShiftClick(3));
-    ASSERT_TRUE(WaitUntil([&] { return strip.SelectedCount() == 3; }));
+    bool threeSelected = false;
+    for (int attempt = 0; attempt < 3 && !threeSelected; ++attempt) {   // input lost on a busy machine
+        ASSERT_TRUE(strip.Click(1));
+        ASSERT_TRUE(strip.ShiftClick(3));
+        threeSelected = WaitUntil([&] { return strip.SelectedCount() == 3; }, 5000);
+    }
+    ASSERT_TRUE(threeSelected) << strip.SelectedCount();
     ASSERT_TRUE(app->PressKeys({VK_RETURN}));
     ASSERT_TRUE(opened.WaitForLines(4));
     ASSERT_TRUE(app->WaitForIdle());

@@ -125,6 +125,13 @@ bool StripView::DoubleClick(int k) {
 
 bool StripView::ShiftClick(int k) {
     const POINT at = Centre(k);
+    // The window comes to the front before Shift goes down: Wine takes the keyboard state
+    // afresh when the focus moves, which would let go of Shift before the click.
+    HWND top = ::GetAncestor(Window(), GA_ROOT);
+    if (::GetForegroundWindow() != top) {
+        ::SetForegroundWindow(top);
+        WaitUntil([&] { return ::GetForegroundWindow() == top; }, 2000, 10);
+    }
     INPUT key = {};
     key.type = INPUT_KEYBOARD;
     key.ki.wVk = VK_SHIFT;
