@@ -56,8 +56,12 @@ bool ScreenSizeIsReal(SIZE real) {
 VirtualDesktop::VirtualDesktop(int width, int height)
     : m_name(UniqueName(L"GlimmoraTest")), m_size{width, height}, m_desktop(m_name), m_job(CreateKillOnCloseJob()) {
     DWORD error = 0;
-    m_explorer = StartExplorer(L"/desktop=" + m_name + L"," + std::to_wstring(width) + L"x" + std::to_wstring(height),
-                               m_job.Get(), &error);
+    // Wine now and then refuses the start or the job with an internal error; a second try works.
+    for (int attempt = 0; attempt < 3 && !m_explorer; ++attempt) {
+        if (attempt) ::Sleep(200);
+        m_explorer = StartExplorer(L"/desktop=" + m_name + L"," + std::to_wstring(width) + L"x" + std::to_wstring(height),
+                                   m_job.Get(), &error);
+    }
     if (!m_explorer) {
         m_error = L"explorer.exe did not start, error " + std::to_wstring(error);
         return;
