@@ -332,10 +332,9 @@ bool AppUser::Fail(const std::string& what) {
 }
 
 bool AppUser::Snapshot(int number) {
-    // The application counts a click 300 ms after the last one (or in a later second), and a
-    // second click within the double-click time is a double click, which the owner-drawn
-    // button reports as such, not as a click.
-    const ULONGLONG gap = std::max<ULONGLONG>(350, ::GetDoubleClickTime() + 50);
+    // The application counts a click 300 ms after the last one (or in a later second); the
+    // driver keeps two clicks on the button from becoming a double click.
+    const ULONGLONG gap = 350;
     const std::wstring picture = m_media.Picture(NumberedName(L"IMG", number, L"jpg"));
     // Under load a click now and then never reaches the button (no "OnSnap [IN]" follows): then
     // the user clicks again.
