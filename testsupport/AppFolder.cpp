@@ -23,6 +23,7 @@ void AppFolder::Fail(const std::wstring& what) {
 }
 
 bool AppFolder::SetLogLevel(int level) {
+    m_logLevel = level;
     return WriteFile(m_files.ini, "[DEBUG]\r\nLOG_LEVEL=" + std::to_string(level) + "\r\n");
 }
 

@@ -49,6 +49,8 @@ public:
 
     // Writes the ini file as "[DEBUG]" / "LOG_LEVEL=<level>".
     bool SetLogLevel(int level);
+    // Whether the program writes its log file, by the level last written with SetLogLevel.
+    bool WritesLog() const { return m_logLevel >= 3; }
     // Adds or replaces a file with these bytes.
     bool WriteFile(const std::wstring& name, const std::string& bytes);
     // Adds or replaces a text file in UTF-16 LE with a byte-order mark, the form in which the
@@ -63,6 +65,7 @@ private:
     void Fail(const std::wstring& what);
 
     AppFiles m_files;
+    int m_logLevel = 0;
     TempDir m_dir;
     std::wstring m_error;
 };

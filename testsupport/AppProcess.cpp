@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FileUtil.h"
 #include "ProcessRun.h"
 #include "Wait.h"
 #include "VirtualDesktop.h"
@@ -37,20 +38,8 @@ AppProcess::AppProcess(const AppFolder& folder, const AppStart& start) : m_log(f
 
     std::wstring command = L"\"" + folder.ExePath() + L"\"";
     if (!start.arguments.empty()) command += L" " + start.arguments;
-    std::vector<wchar_t> buffer(command.begin(), command.end());
-    buffer.push_back(0);
-    std::wstring desktop = m_desktop.Name();
-    STARTUPINFOW startup = {sizeof(startup)};
-    startup.lpDesktop = desktop.empty() ? nullptr : &desktop[0];
-    PROCESS_INFORMATION info = {};
-    if (!::CreateProcessW(folder.ExePath().c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                          folder.Path().c_str(), &startup, &info)) {
-        m_error = L"CreateProcess failed, error " + std::to_wstring(::GetLastError());
-        return;
-    }
-    m_process.Reset(info.hProcess);
-    m_thread.Reset(info.hThread);
-    m_pid = info.dwProcessId;
+    if (!m_desktop.Launch(folder.ExePath(), command, folder.Path(), &m_process, &m_thread, &m_error)) return;
+    m_pid = ::GetProcessId(m_process.Get());
     if (!::AssignProcessToJobObject(m_job.Get(), m_process.Get())) {
         m_error = L"AssignProcessToJobObject failed, error " + std::to_wstring(::GetLastError());
         ::TerminateProcess(m_process.Get(), kKilledExitCode);
@@ -108,6 +97,22 @@ void AppProcess::Kill() {
 
 std::vector<HWND> AppProcess::TopLevelWindows() const {
     return m_pid ? m_desktop.TopLevelWindows(m_pid) : std::vector<HWND>();
+}
+
+std::string AppProcess::WindowReport() const {
+    std::string text = "process " + std::to_string(m_pid) + (Running() ? " running;" : " ended;");
+    auto list = [&](const std::vector<HWND>& windows) {
+        for (HWND window : windows) {
+            text += " [" + Narrow(WindowText(window)) + (::IsWindowVisible(window) ? " visible]" : " hidden]");
+        }
+    };
+    list(TopLevelWindows());
+    if (m_virtual) {
+        text += "; on the test's own desktop:";
+        list(TestDesktop().TopLevelWindows(m_pid));
+        text += "; " + m_virtual->Report();
+    }
+    return text;
 }
 
 HWND AppProcess::WaitForMainWindow(const std::wstring& caption, DWORD timeoutMs) {

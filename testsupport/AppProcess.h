@@ -81,6 +81,9 @@ public:
     // the process ended.
     HWND WaitForMainWindow(const std::wstring& caption, DWORD timeoutMs = kAppWaitMs);
     HWND MainWindow() const { return m_main; }
+    // For a failure message: the process's state and the windows of its desktop (and of the
+    // test's own desktop when it runs on another one).
+    std::string WindowReport() const;
     HWND Control(int id) const { return ::GetDlgItem(m_main, id); }
     WindowInfo Info(int id) const { return ReadWindow(Control(id)); }
     WindowInfo Info(HWND window) const { return ReadWindow(window); }

@@ -11,6 +11,9 @@
 //   desktop_agent click-window HWND X Y BUTTON CLICKS   exit code 3: unreachable
 //   desktop_agent keys PID HWND VK...                HWND 0: no window brought forward
 //   desktop_agent capture L T R B FILE               FILE: the pixels as 32-bit COLORREF values
+//   desktop_agent launch PID EXE CMDLINE DIR         texts in hex (ToHex), DIR "-" for none: creates
+//                                                    the program suspended, puts its process and
+//                                                    thread handles into process PID and prints them
 // Exit code 0: done; 1: failed; 2: bad command line; 3: the click could not reach the window.
 #include <windows.h>
 
@@ -21,6 +24,7 @@
 
 #include "DesktopActions.h"
 #include "FileUtil.h"
+#include <win/UniqueHandle.h>
 
 using namespace testing_support;
 
@@ -45,6 +49,32 @@ void PrintWindow(HWND window) {
 
 MouseButton Button(const wchar_t* text) {
     return Number(text) == 1 ? MouseButton::Right : MouseButton::Left;
+}
+
+// The new process takes this process's desktop for all its threads (see TestDesktop::Launch).
+int Launch(DWORD callerPid, const std::wstring& exe, std::wstring commandLine, const std::wstring& dir) {
+    win::UniqueHandle caller(::OpenProcess(PROCESS_DUP_HANDLE, FALSE, callerPid));
+    if (!caller || exe.empty() || commandLine.empty()) return kFailed;
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION info = {};
+    if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                          dir == L"-" ? nullptr : dir.c_str(), &startup, &info)) {
+        printf("CreateProcess error %lu\n", ::GetLastError());
+        return kFailed;
+    }
+    win::UniqueHandle process(info.hProcess), thread(info.hThread);
+    HANDLE processThere = nullptr, threadThere = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), process.Get(), caller.Get(), &processThere, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS) ||
+        !::DuplicateHandle(::GetCurrentProcess(), thread.Get(), caller.Get(), &threadThere, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS)) {
+        printf("DuplicateHandle error %lu\n", ::GetLastError());
+        ::TerminateProcess(process.Get(), 1);
+        return kFailed;
+    }
+    printf("%llu %llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(processThere)),
+           static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(threadThere)));
+    return kDone;
 }
 
 }  // namespace
@@ -105,5 +135,7 @@ int wmain(int argc, wchar_t** argv) {
                                 pixels.pixels.size() * sizeof(COLORREF));
         return WriteFileBytes(a[4], bytes) ? kDone : kFailed;
     }
+    if (command == L"launch" && n == 4)
+        return Launch(static_cast<DWORD>(Number(a[0])), FromHex(a[1]), FromHex(a[2]), FromHex(a[3]));
     return kUsage;
 }

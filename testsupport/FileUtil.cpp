@@ -54,4 +54,29 @@ std::wstring Widen(const std::string& text) {
     return out;
 }
 
+std::wstring ToHex(const std::wstring& text) {
+    static const wchar_t kDigits[] = L"0123456789abcdef";
+    std::wstring hex;
+    for (wchar_t unit : text) {
+        for (int shift = 12; shift >= 0; shift -= 4) hex += kDigits[(unit >> shift) & 0xF];
+    }
+    return hex;
+}
+
+std::wstring FromHex(const std::wstring& hex) {
+    if (hex.size() % 4) return std::wstring();
+    std::wstring text;
+    for (size_t i = 0; i < hex.size(); i += 4) {
+        unsigned unit = 0;
+        for (size_t k = i; k < i + 4; ++k) {
+            const wchar_t c = hex[k];
+            const int digit = c >= L'0' && c <= L'9' ? c - L'0' : c >= L'a' && c <= L'f' ? c - L'a' + 10 : -1;
+            if (digit < 0) return std::wstring();
+            unit = unit * 16 + digit;
+        }
+        text += static_cast<wchar_t>(unit);
+    }
+    return text;
+}
+
 }  // namespace testing_support

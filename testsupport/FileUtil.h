@@ -15,5 +15,9 @@ bool CopyFileTo(const std::wstring& from, const std::wstring& to);
 std::wstring ExeFolder();
 std::string Narrow(const std::wstring& text);   // to the ANSI code page
 std::wstring Widen(const std::string& text);
+// Any text as hex digits (four per UTF-16 unit) and back, to pass it through a command line
+// untouched by quoting rules; FromHex gives an empty text for malformed input.
+std::wstring ToHex(const std::wstring& text);
+std::wstring FromHex(const std::wstring& hex);
 
 }  // namespace testing_support

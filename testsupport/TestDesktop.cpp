@@ -147,6 +147,44 @@ bool TestDesktop::PressKeys(std::initializer_list<WORD> keys, DWORD pid, HWND fr
     return Agent(arguments) == kAgentDone;
 }
 
+// Wine 8 (measured): a program started with STARTUPINFO.lpDesktop = NAME now and then makes its
+// windows on the creator's desktop instead (about one start in ten under load for a program that
+// imports shell32; seemingly a thread of its start-up that joins the process's inherited desktop
+// first). A process created by a program that runs on the named desktop itself has that desktop
+// for all its threads (150 starts of 150).
+bool TestDesktop::Launch(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& currentDir,
+                         win::UniqueHandle* process, win::UniqueHandle* thread, std::wstring* error) const {
+    if (IsOwn()) {
+        std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+        buffer.push_back(0);
+        STARTUPINFOW startup = {sizeof(startup)};
+        PROCESS_INFORMATION info = {};
+        if (!::CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                              currentDir.empty() ? nullptr : currentDir.c_str(), &startup, &info)) {
+            *error = L"CreateProcess failed, error " + std::to_wstring(::GetLastError());
+            return false;
+        }
+        process->Reset(info.hProcess);
+        thread->Reset(info.hThread);
+        return true;
+    }
+    // The agent puts the new process's handles into this process and prints their values.
+    std::string out;
+    const DWORD code = Agent(L"launch " + Num(::GetCurrentProcessId()) + L" " + ToHex(exe) + L" " +
+                                 ToHex(commandLine) + L" " + ToHex(currentDir.empty() ? L"-" : currentDir),
+                             &out);
+    std::istringstream in(out);
+    unsigned long long processValue = 0, threadValue = 0;
+    if (code != kAgentDone || !(in >> processValue >> threadValue)) {
+        *error = L"desktop_agent could not start the program: exit code " + std::to_wstring(code) + L", " +
+                 Widen(out);
+        return false;
+    }
+    process->Reset(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(processValue)));
+    thread->Reset(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(threadValue)));
+    return true;
+}
+
 BitmapPixels TestDesktop::Capture(const RECT& screen) const {
     if (IsOwn()) return desktop_actions::Capture(screen);
     BitmapPixels pixels;

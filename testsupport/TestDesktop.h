@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <win/UniqueHandle.h>
+
 #include "DesktopActions.h"
 #include "PixelCanvas.h"
 
@@ -59,6 +61,12 @@ public:
     // {VK_CONTROL, 'A'}) for the foreground window; with `front`, that window is brought forward
     // first unless the foreground window belongs to process `pid`.
     bool PressKeys(std::initializer_list<WORD> keys, DWORD pid = 0, HWND front = nullptr) const;
+
+    // Creates a program's process suspended on this desktop; false with the error when it could
+    // not. On a named desktop the process is created by desktop_agent.exe running there, so that
+    // every thread of the program belongs to that desktop (see the .cpp).
+    bool Launch(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& currentDir,
+                win::UniqueHandle* process, win::UniqueHandle* thread, std::wstring* error) const;
 
     // The pixels of a screen rectangle as RGB; empty when they cannot be read.
     BitmapPixels Capture(const RECT& screen) const;

@@ -91,6 +91,24 @@ VirtualDesktop::~VirtualDesktop() {
     RestoreScreenSize(true);
 }
 
+std::string VirtualDesktop::Report() const {
+    std::string text = "desktop " + std::string(m_name.begin(), m_name.end()) + ": explorer ";
+    DWORD code = 0;
+    if (!m_explorer) text += "none";
+    else if (::GetExitCodeProcess(m_explorer.Get(), &code) && code == STILL_ACTIVE) text += "running";
+    else text += "ended (" + std::to_string(code) + ")";
+    HDESK desk = ::OpenDesktopW(m_name.c_str(), 0, FALSE, DESKTOP_ENUMERATE | DESKTOP_READOBJECTS);
+    if (!desk) return text + ", OpenDesktop error " + std::to_string(::GetLastError());
+    ::CloseDesktop(desk);
+    text += ", windows of processes";
+    for (HWND window : m_desktop.TopLevelWindows()) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(window, &pid);
+        text += " " + std::to_string(pid);
+    }
+    return text;
+}
+
 bool RestoreScreenSize(bool always) {
     const SIZE real = RealScreenSize();
     if (real.cx == 0 || (!always && ScreenSizeIsReal(real))) return true;

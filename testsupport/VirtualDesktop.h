@@ -2,8 +2,8 @@
 // screen of that size (GetSystemMetrics, monitor and work area). Made with
 // "explorer.exe /desktop=NAME,WIDTHxHEIGHT" (no program): that explorer owns the desktop and
 // ends by itself about a second after the last program on the desktop has ended. Programs join
-// it by being started with STARTUPINFO.lpDesktop = NAME (AppProcess does that), so the test keeps
-// their process handles.
+// it by being created by desktop_agent.exe running there (TestDesktop::Launch; AppProcess does
+// that), which hands their process handles to the test.
 //
 // Measured under Wine 8:
 // - The desktop is an X window at the screen's top-left; its programs' windows are drawn inside
@@ -44,6 +44,9 @@ public:
     const std::wstring& Name() const { return m_name; }
     const TestDesktop& Desktop() const { return m_desktop; }
     SIZE Size() const { return m_size; }
+    // What a failing test needs to know: whether the explorer still runs, whether the desktop
+    // opens, and whose top-level windows it holds.
+    std::string Report() const;
 
 private:
     std::wstring m_name;

@@ -90,8 +90,9 @@ std::unique_ptr<AppProcess> StartApp(const AppFolder& folder, const AppStart& st
     auto app = std::make_unique<AppProcess>(folder, start);
     if (app->Started() && app->WaitForMainWindow(kCorvaselCaption)) {
         // The window shows before start-up has ended; its last steps (the first folder scan,
-        // then the snapshot clock that refuses clicks for 300 ms) follow at once.
-        if (app->Log().WaitFor("CCorvaselDlg::OnBnClickedDirectory[IN]")) {
+        // then the snapshot clock that refuses clicks for 300 ms) follow at once. Without a log
+        // the dialog's thread coming back to its message loop marks the end.
+        if (folder.WritesLog() ? app->Log().WaitFor("CCorvaselDlg::OnBnClickedDirectory[IN]") : app->WaitForIdle()) {
             // A snapshot click within 300 ms of the end of start-up is refused by design; a
             // person never clicks that fast.
             const ULONGLONG ready = ::GetTickCount64() + 350;

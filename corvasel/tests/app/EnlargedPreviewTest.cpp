@@ -33,15 +33,6 @@ protected:
     AppLog Log() const { return m_folder.Log(); }
 
     // The application's top-level windows, for a start that shows no dialog.
-    std::string WindowList() const {
-        std::string text = m_app->Running() ? "running;" : "ended;";
-        for (HWND window : m_app->TopLevelWindows()) {
-            wchar_t caption[128] = {};
-            ::GetWindowTextW(window, caption, 128);
-            text += " [" + Narrow(caption) + (::IsWindowVisible(window) ? " visible]" : " hidden]");
-        }
-        return text;
-    }
     WindowInfo Main() const { return m_app->Info(m_app->MainWindow()); }
 
     void DoubleClickPreview(POINT at) {
@@ -71,7 +62,7 @@ TEST_F(EnlargedPreviewTest, RefusedOnASmallWorkAreaAndRestoredCentredOnAnySize) 
     AppStart start;
     start.screen = SIZE{1100, 1000};   // the large layout, but narrower than the enlarged dialog
     m_app = StartApp(m_folder, start);
-    ASSERT_TRUE(m_app->MainWindow()) << m_folder.Log().Text() << WindowList();
+    ASSERT_TRUE(m_app->MainWindow()) << Narrow(m_app->Error()) << m_app->WindowReport() << m_folder.Log().Text();
 
     int from = Log().LineCount();
     HWND list = m_app->Control(IDC_RESOLUTION_SEL);

@@ -246,7 +246,7 @@ TEST(Startup, SmallLayoutBelow768AndSuspendWithTheAboutBoxOpen) {
     AppStart start;
     start.screen = SIZE{1280, 767};
     auto app = StartApp(folder, start);
-    ASSERT_TRUE(app->MainWindow()) << Narrow(app->Error()) << folder.Log().Text();
+    ASSERT_TRUE(app->MainWindow()) << Narrow(app->Error()) << app->WindowReport() << folder.Log().Text();
     const AppLog log = folder.Log();
 
     ExpectLayout(*app, kSmall);
@@ -276,7 +276,7 @@ TEST(Startup, LargeLayoutFrom768AndNoRunningObjectTableAtLevel1) {
     AppStart start;
     start.screen = SIZE{1280, 768};
     auto app = StartApp(folder, start);
-    ASSERT_TRUE(app->MainWindow()) << Narrow(app->Error());
+    ASSERT_TRUE(app->MainWindow()) << Narrow(app->Error()) << app->WindowReport() << folder.Log().Text();
 
     ExpectLayout(*app, kLarge);
     ASSERT_TRUE(WaitForPreviewFrame(*app)) << "the graph runs";
