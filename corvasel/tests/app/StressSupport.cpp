@@ -386,7 +386,14 @@ bool AppUser::ChooseResolution(int index) {
     const std::optional<LRESULT> height = m_app.Send(list, LB_GETITEMHEIGHT, 0, 0);
     if (!height || *height <= 0) return Fail("resolution list has no item height");
     const POINT point = {45, static_cast<LONG>(index * *height + *height / 2)};
-    if (!m_app.ClickAt(list, point)) return Fail("resolution entry not clickable");
+    // The choice closes the list; a click lost under load (seen right after the enlarged
+    // preview was toggled) leaves it open: again.
+    bool chosen = false;
+    for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+        if (!m_app.ClickAt(list, point)) return Fail("resolution entry not clickable");
+        chosen = WaitUntil([&] { return ::IsWindowVisible(list) == FALSE; }, 10000);
+    }
+    if (!chosen) return Fail("resolution list still open after clicks on an entry");
     if (!m_log.WaitFor(kPreviewBuilt)) return Fail("preview not rebuilt after a resolution change");
     return true;
 }
