@@ -7,12 +7,13 @@ export WINEPREFIX=${WINEPREFIX:-$here/build/wineprefix}
 export XDG_CONFIG_HOME=${XDG_CONFIG_HOME:-$here/build/wine-xdg}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d}
-# A test program's listing of its tests (CTest's discovery, run once per program before any test)
-# has no side effects and is tried again when Wine fails to run it: under load Wine now and then
-# ends a program at its start with exit code 1 and no output, and a failed listing stops CTest.
+# Under load Wine now and then ends a program at its start with exit code 1 and no output at all.
+# A test program (one given a --gtest_ option) always prints before it runs anything, so such a run
+# of it did nothing and is tried again; a failed listing of its tests (CTest's discovery) would
+# otherwise stop the whole CTest run.
 attempts=1
 for arg in "$@"; do
-  [ "$arg" = --gtest_list_tests ] && attempts=3
+  case $arg in --gtest_*) attempts=3 ;; esac
 done
 # Under CTest (WINE_RUN_CAPTURE set by scripts/test.sh) the program's output goes through a file:
 # a Wine background process the program happens to start (the desktop's explorer.exe, say)
@@ -22,7 +23,8 @@ if [ -n "${WINE_RUN_CAPTURE:-}" ] || [ "$attempts" -gt 1 ]; then
   for try in $(seq 1 "$attempts"); do
     timeout -k 10 "${WINE_TIMEOUT:-600}" /usr/lib/wine/wine64 "$@" >"$out" 2>&1 </dev/null
     rc=$?
-    [ $rc -eq 0 ] && break
+    [ $rc -eq 1 ] && [ ! -s "$out" ] && continue
+    break
   done
   cat "$out"
   rm -f "$out"

@@ -85,13 +85,7 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
 
     // Enter with three selected opens those three, the clip from the video folder; the dialog
     // stays.
-    bool threeSelected = false;
-    for (int attempt = 0; attempt < 3 && !threeSelected; ++attempt) {   // input lost on a busy machine
-        ASSERT_TRUE(strip.Click(1));
-        ASSERT_TRUE(strip.ShiftClick(3));
-        threeSelected = WaitUntil([&] { return strip.SelectedCount() == 3; }, 5000);
-    }
-    ASSERT_TRUE(threeSelected) << strip.SelectedCount();
+    ASSERT_TRUE(strip.SelectRange(1, 3)) << strip.SelectedCount();
     ASSERT_TRUE(app->PressKeys({VK_RETURN}));
     ASSERT_TRUE(opened.WaitForLines(4));
     ASSERT_TRUE(app->WaitForIdle());
@@ -117,9 +111,7 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
     // Several selected (a clip and three pictures): removed in strip order, the clip directly
     // (its temporary path names a folder "_AVI Clips" that does not exist), the read-only picture
     // renamed back; then the strip is refreshed.
-    ASSERT_TRUE(strip.Click(1));
-    ASSERT_TRUE(strip.ShiftClick(4));
-    ASSERT_TRUE(WaitUntil([&] { return strip.SelectedCount() == 4; }));
+    ASSERT_TRUE(strip.SelectRange(1, 4)) << strip.SelectedCount();
     from = log.LineCount();
     EXPECT_EQ(L"Are you sure you want to delete these files?", DeleteAnswering(*app, IDOK));
     ASSERT_TRUE(WaitForFill(*app, from));

@@ -142,4 +142,18 @@ bool StripView::ShiftClick(int k) {
     return clicked;
 }
 
+bool StripView::SelectRange(int first, int last) {
+    const auto selected = [&] {
+        if (SelectedCount() != last - first + 1) return false;
+        for (int k = first; k <= last; ++k)
+            if (!Selected(k)) return false;
+        return true;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Click(first) || !ShiftClick(last)) return false;
+        if (WaitUntil(selected, 5000)) return true;
+    }
+    return false;
+}
+
 }  // namespace apptest

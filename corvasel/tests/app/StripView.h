@@ -38,6 +38,10 @@ public:
     bool Click(int k);
     bool DoubleClick(int k);
     bool ShiftClick(int k);
+    // Selects items first to last with a click and a Shift+click, as a person would, and waits
+    // until the strip shows exactly that range; tried again, since a busy machine now and then
+    // loses one of the two clicks.
+    bool SelectRange(int first, int last);
 
     // For a failure message: where the items are seen (the non-grey runs of the strip's middle
     // row) and the place and pitch the view assumes.
