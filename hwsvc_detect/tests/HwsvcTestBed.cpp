@@ -74,7 +74,15 @@ bool StartKernelService(const wchar_t* name) {
     win::UniqueServiceHandle manager = OpenManager();
     win::UniqueServiceHandle service = OpenNamed(manager.Get(), name);
     if (!service) return false;
-    if (!::StartServiceW(service.Get(), 0, nullptr)) return false;
+    if (!::StartServiceW(service.Get(), 0, nullptr)) {
+        // For the failure message: why the service manager refused, and what it saw of the driver.
+        const DWORD error = ::GetLastError();
+        SERVICE_STATUS status = {};
+        ::QueryServiceStatus(service.Get(), &status);
+        std::fprintf(stderr, "StartService(%ls) failed: error %lu, state %lu, exit code %lu\n", name, error,
+                     status.dwCurrentState, status.dwWin32ExitCode);
+        return false;
+    }
     return WaitForState(service.Get(), SERVICE_RUNNING);
 }
 
