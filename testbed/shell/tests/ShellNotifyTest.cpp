@@ -80,8 +80,9 @@ protected:
     void ExpectNone() {
         m_listener.PumpFor(kListenMs);
         EXPECT_TRUE(m_listener.Notifications().empty())
-            << m_listener.Notifications().size() << " message(s), the first "
-            << m_listener.Notifications()[0].message << " for " << testing_support::Narrow(m_listener.Notifications()[0].path);
+            << m_listener.Notifications().size() << " message(s), the first " << m_listener.Notifications()[0].message
+            << " event " << m_listener.Notifications()[0].event << " for "
+            << testing_support::Narrow(m_listener.Notifications()[0].path);
         m_listener.Clear();
     }
 
