@@ -138,7 +138,7 @@ stop_runtime() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
   if [ -n "$WINESERVER_STARTED" ]; then
     timeout 60 "$WINESERVER" -w >/dev/null 2>&1 || true
-    grep -v -E '^0x[0-9a-fA-F]+:[0-9]+: ' "$WINESERVER_LOG" 2>/dev/null | sed 's/^/wineserver: /' >&2
+    grep -v -E '^0x[0-9a-fA-F]+:[0-9]+: ' "$WINESERVER_LOG" 2>/dev/null | sed '/^wineserver: /!s/^/wineserver: /' >&2
     WINESERVER_STARTED=
   fi
   if [ -n "$LOWDISK_MOUNTED" ]; then
