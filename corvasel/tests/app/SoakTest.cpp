@@ -8,7 +8,8 @@
 //
 // CTest runs a short form. GLIMMORA_SOAK chooses the counts, e.g. scripts/soak.sh's
 // "snapshots=500,records=30,resolutions=30,enlarge=10,displays=20,blocks=10"; the allowances
-// are "handles=", "privatekb=", "gdi=", "user=" in the same variable.
+// are "handles=", "privatekb=", "gdi=", "user=", "windows=", "anonkb=", "threads=", "fds=" in the
+// same variable.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,7 +27,7 @@ namespace {
 struct SoakPlan {
     std::map<std::string, long> values = {
         {"snapshots", 16}, {"records", 3},  {"resolutions", 4}, {"enlarge", 2}, {"displays", 2}, {"blocks", 2},
-        {"handles", 20},   {"privatekb", 8192}, {"gdi", 20},    {"user", 20},
+        {"handles", 20},   {"privatekb", 8192}, {"gdi", 20},    {"user", 20}, {"windows", 0},
         {"anonkb", 16384}, {"threads", 4}, {"fds", 20}};
 
     long operator[](const std::string& key) const { return values.at(key); }
@@ -179,26 +180,33 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
                 "%ld enlarged toggles, %ld display changes, %llu s\n",
                 picturesChecked, kept, framesRead, refused, plan["resolutions"], plan["enlarge"], plan["displays"],
                 (::GetTickCount64() - started) / 1000);
+    // Every counter is read here, where Wine does not report them too (ProcessResources.h),
+    // except USER objects other than windows, which only Windows counts; the Linux process's
+    // counters exist under Wine.
+    const bool underWine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     const struct {
         const char* name;
         std::optional<long long> growth;
         long long allowed;
+        bool required;
     } checks[] = {
-        {"handles", Growth(baseline.handles, last.handles), plan["handles"]},
+        {"handles", Growth(baseline.handles, last.handles), plan["handles"], true},
         {"private KiB", [&]() -> std::optional<long long> {
              auto g = Growth(baseline.privateBytes, last.privateBytes);
              if (g) *g /= 1024;
              return g;
-         }(), plan["privatekb"]},
-        {"GDI objects", Growth(baseline.gdiObjects, last.gdiObjects), plan["gdi"]},
-        {"USER objects", Growth(baseline.userObjects, last.userObjects), plan["user"]},
-        {"anonymous resident KiB", Growth(baseline.anonKb, last.anonKb), plan["anonkb"]},
-        {"threads", Growth(baseline.threads, last.threads), plan["threads"]},
-        {"Linux file descriptors", Growth(baseline.unixFds, last.unixFds), plan["fds"]},
+         }(), plan["privatekb"], true},
+        {"GDI objects", Growth(baseline.gdiObjects, last.gdiObjects), plan["gdi"], true},
+        {"USER objects", Growth(baseline.userObjects, last.userObjects), plan["user"], false},
+        {"windows", Growth(baseline.windows, last.windows), plan["windows"], true},
+        {"anonymous resident KiB", Growth(baseline.anonKb, last.anonKb), plan["anonkb"], underWine},
+        {"threads", Growth(baseline.threads, last.threads), plan["threads"], underWine},
+        {"Linux file descriptors", Growth(baseline.unixFds, last.unixFds), plan["fds"], underWine},
     };
     for (const auto& check : checks) {
         if (!check.growth) {
             std::printf("soak growth %s: not reported\n", check.name);
+            EXPECT_FALSE(check.required) << check.name << " could not be read";
             continue;
         }
         std::printf("soak growth %s: %lld (allowed %lld)\n", check.name, *check.growth, check.allowed);
