@@ -124,16 +124,16 @@ mount_media_disks() {
     if mountpoint -q "$dir/${d%%:*}"; then
       find "$dir/${d%%:*}" -mindepth 1 -delete
     else
-      mount_as_root "${d%%:*}" mount -t tmpfs -o "size=${d#*:},mode=0777" "glimmora-media-${d%%:*}" "$dir/${d%%:*}" ||
+      mount_as_root "$(printf '%s' "${d%%:*}" | tr a-z A-Z)" mount -t tmpfs -o "size=${d#*:},mode=0777" "glimmora-media-${d%%:*}" "$dir/${d%%:*}" ||
         return 1
       MEDIADISKS_MOUNTED=1
     fi
   done
   if ! mountpoint -q "$dir/r"; then
-    mount_as_root r mount -t tmpfs -o size=1300m,mode=0777 glimmora-media-r "$dir/r" || return 1
+    mount_as_root R mount -t tmpfs -o size=1300m,mode=0777 glimmora-media-r "$dir/r" || return 1
     MEDIADISKS_MOUNTED=1
     mkdir -p "$dir/r/Pictures" "$dir/r/Videos"
-    mount_as_root r mount -o remount,ro "$dir/r" || return 1
+    mount_as_root R mount -o remount,ro "$dir/r" || return 1
   fi
   ln -sfn "$dir/n" "$dir/o/Videos"
   for d in m n o r; do ln -sfn "$dir/$d" "$WINEPREFIX/dosdevices/$d:"; done
