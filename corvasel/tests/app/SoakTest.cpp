@@ -34,7 +34,7 @@ struct SoakPlan {
         {"snapshots", 16}, {"records", 3},  {"resolutions", 4}, {"enlarge", 2}, {"displays", 2}, {"blocks", 2},
         {"privatekb", 8192}, {"gdi", 20},    {"user", 20}, {"windows", 0},
         {"anonkb", 16384}, {"threads", 4}, {"fds", 20},
-        {"shots", 8},      {"shothandles", 2},  {"shotgdi", 2}};
+        {"shots", 8},      {"shothandles", 2},  {"shotgdi", 4}};
 
     long operator[](const std::string& key) const { return values.at(key); }
     // This block's share of a total, spread evenly.
