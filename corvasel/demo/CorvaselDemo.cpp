@@ -112,13 +112,15 @@ bool Finished(const std::wstring& path) {
 const char kSnapIn[] = "CCorvaselDlg::OnSnap [IN]";
 const char kStillTaken[] = "CSampleGrabberCB::CopyBitmap[IN]";
 const char kFillEnd[] = "CCorvaselDlg::ThreadDrawThumbnails[O";
+const char kClockAtFive[] = "RecordClockTimer m_recordLenthInSec=5";
 const char kRecordIn[] = "CCorvaselDlg::OnBnClickedRecord m_nCapState==";
 
 // The application ignores the snapshot button for 300 ms after the end of its start-up; the
 // demo waits a little longer.
 const DWORD kStartupWindowMs = 400;
-// A click that has reached the application writes its handler's first line within this time on
-// any machine; one that has not by then, with the application idle, never arrived.
+// The application writes a click's handler line within milliseconds of taking the click; none
+// within this time, and none once the application is back in its message loop, is a click that
+// never arrived.
 const DWORD kArrivalMs = 5000;
 // Clicks in all for one step, the first included.
 const int kClicks = 4;
@@ -210,17 +212,13 @@ public:
         const AppLog log = m_folder.Log();
         int from = 0;
         if (!ClickUntilArrived(L"record", IDC_RECORD_BUTTON, kRecordIn, noChange, &from)) return false;
-        if (!log.WaitFor("Record Starts", kAppWaitMs, from))
-            return Fail(L"the recording did not start");
-        // The first seconds of a recording are dropped while the camera settles; the preview
-        // shows again when the clip really starts. Then five seconds of clip: the length is the
-        // point here, not a condition to wait for.
-        if (!WaitUntil([&] { return m_app->Info(IDC_PREVIEW_AREA).Visible(); }))
-            return Fail(L"the preview did not come back during the recording");
-        ::Sleep(5000);
+        if (!log.WaitFor("Record Starts", kAppWaitMs, from)) return Fail(L"the recording did not start");
+        // Five seconds by the application's own record clock, which starts once the recording
+        // graph runs (seconds under load) and by which a stop keeps or drops the clip.
+        if (!log.WaitFor(kClockAtFive, 2 * kAppWaitMs, from))
+            return Fail(L"the record clock did not reach five seconds");
         if (!ClickUntilArrived(L"record (stop)", IDC_RECORD_BUTTON, kRecordIn, noChange, &from)) return false;
-        if (!log.WaitFor("Record Stops", kAppWaitMs, from))
-            return Fail(L"the recording did not stop");
+        if (!log.WaitFor("Record Stops", kAppWaitMs, from)) return Fail(L"the recording did not stop");
         std::wstring name;
         if (!WaitUntil([&] {
                 name = NewName(before, FileNames(folder, L"AVI*.avi"));
@@ -300,7 +298,6 @@ private:
 
     static const int IDC_SNAP_BUTTON = 1002;
     static const int IDC_RECORD_BUTTON = 1023;
-    static const int IDC_PREVIEW_AREA = 1003;
     static const int IDC_THUMBNAIL_STRIP = 1014;
     static const int IDC_RESOLUTION_BUTTON = 1028;
     static const int IDB_RESOLUTION_640X480 = 166;
