@@ -277,7 +277,8 @@ TEST(Journey, GermanUserWithAFullDisk) {
 }
 
 // Two supported cameras and an unsupported one, in several orders: the application takes the
-// first supported camera wherever it stands, and each module kind works end to end.
+// first supported camera wherever it stands, and each module kind works end to end, also one
+// whose current format is no VIDEOINFOHEADER.
 struct CameraOrder {
     const char* name;
     const wchar_t* scenario;
@@ -350,7 +351,9 @@ TEST_P(JourneyCameras, FirstSupportedCameraWorksEndToEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Orders, JourneyCameras,
     ::testing::Values(
-        CameraOrder{"UnsupportedThenVgaThenMjpg", L"--camera u1 --camera 1 --camera 6", "AlderCam",
+        // The VGA module tells its format as a VIDEOINFOHEADER2, which the application does not
+        // change: the camera keeps its 640x480.
+        CameraOrder{"UnsupportedThenVgaWithVih2FormatThenMjpg", L"--camera u1 --camera 1,vih2 --camera 6", "AlderCam",
                     L"USB#VID_7A11&PID_0A01", 2, false},
         CameraOrder{"MjpgThenUnsupportedThenYuy2", L"--camera 6 --camera u2 --camera 4", "CorlaCam [1.3M MJPG]",
                     L"USB#VID_7C33&PID_2C06", 4, true},
