@@ -238,6 +238,15 @@ BOOL CCorvaselDlg::OnQueryEndSession() {
     return TRUE;
 }
 
+void CCorvaselDlg::OnEndSession(BOOL bEnding) {
+    TraceLog("CCorvaselDlg::OnEndSession[IN] bEnding=%d", bEnding ? 1 : 0);
+    const TraceScope trace(nullptr, "CCorvaselDlg::OnEndSession[OUT]");
+    // The log-off or shut-down was cancelled: the next recording stop is an ordinary one and
+    // rebuilds the preview. A session that ends keeps the flag.
+    if (!bEnding) m_bEndingSession = false;
+    CDialog::OnEndSession(bEnding);
+}
+
 BOOL CCorvaselDlg::DestroyWindow() {
     // The framework calls this once more after the window is gone (the suspend road).
     if (!m_hWnd) return CDialog::DestroyWindow();
