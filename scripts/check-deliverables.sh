@@ -57,15 +57,31 @@ imports_of() {
   "$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'
 }
 
-# The symbol of an exported C function in the file's symbol table: "_name", or "_name@n" for a
-# stdcall one.
-symbol_of() {
-  "$objdump" -t "$1" | awk '{ print $NF }' | grep -E "^_$2(@[0-9]+)?\$" | head -n 1
-}
-
-# The instructions of a function of the file's symbol table.
-disassembly_of() {
-  "$objdump" -d --no-show-raw-insn --disassemble="$2" "$1" 2>/dev/null | grep -E '^[[:space:]]*[0-9a-f]+:'
+# One line per named export C function of a disassembly (objdump -d on stdin): its name, its
+# symbol ("_name", or "_name@n" for a stdcall one), and how its own code returns: "pop" when
+# any ret removes arguments (ret $n), "plain" for any plain ret, "-" for neither (tail jumps).
+returns_of() {
+  awk -v names="$*" '
+    BEGIN { n = split(names, list, " "); for (i = 1; i <= n; ++i) wanted["_" list[i]] = list[i] }
+    match($0, /^[0-9a-f]+ <.*>:$/) {
+      symbol = substr($0, index($0, "<") + 1)
+      symbol = substr(symbol, 1, length(symbol) - 2)
+      base = symbol
+      sub(/@[0-9]+$/, "", base)
+      current = (base in wanted) ? wanted[base] : ""
+      if (current != "") { found[current] = symbol; pops[current] = pops[current] + 0; plains[current] = plains[current] + 0 }
+      next
+    }
+    /^[[:space:]]*$/ { current = "" }
+    current != "" && /[[:space:]]ret[lw]?[[:space:]]+\$/ { pops[current]++ }
+    current != "" && /[[:space:]]ret[lw]?[[:space:]]*$/ { plains[current]++ }
+    END {
+      for (i = 1; i <= n; ++i) {
+        name = list[i]
+        if (!(name in found)) { print name, "-", "missing"; continue }
+        print name, found[name], pops[name] ? "pop" : plains[name] ? "plain" : "-"
+      }
+    }'
 }
 
 check_machine() {
@@ -98,30 +114,20 @@ check_exports() {
 # stdcall one that takes arguments with "ret $n". Checks each named export's own return
 # instructions.
 check_returns() {
-  local file=$1 convention=$2 name symbol code
+  local file=$1 convention=$2 name symbol returns
   shift 2
   [ "$arch" = i686 ] || return 0
-  for name in "$@"; do
-    symbol=$(symbol_of "$file" "$name")
-    code=
-    [ -n "$symbol" ] && code=$(disassembly_of "$file" "$symbol")
-    if [ -z "$code" ]; then
-      fail "$(basename "$file"): no code found for the export $name"
-      continue
-    fi
-    case $convention in
-      cdecl)
-        if [[ $symbol == *@* ]] || grep -qE '[[:space:]]ret[lw]?[[:space:]]+\$' <<<"$code"; then
-          fail "$(basename "$file"): $name ($symbol) removes its arguments (stdcall), it must be cdecl"
-        fi ;;
-      stdcall)
-        # A plain ret leaves the arguments to the caller; a tail jump to another stdcall
-        # function is fine.
-        if grep -qE '[[:space:]]ret[lw]?[[:space:]]*$' <<<"$code"; then
-          fail "$(basename "$file"): $name ($symbol) returns without removing its arguments, it must be stdcall"
-        fi ;;
+  while read -r name symbol returns; do
+    case $convention:$returns in
+      *:missing) fail "$(basename "$file"): no code found for the export $name" ;;
+      cdecl:pop) fail "$(basename "$file"): $name ($symbol) removes its arguments (stdcall), it must be cdecl" ;;
+      cdecl:*)
+        [[ $symbol == *@* ]] && fail "$(basename "$file"): $name ($symbol) is stdcall, it must be cdecl" ;;
+      # A tail jump to another stdcall function is fine; a plain ret leaves the arguments.
+      stdcall:plain)
+        fail "$(basename "$file"): $name ($symbol) returns without removing its arguments, it must be stdcall" ;;
     esac
-  done
+  done < <("$objdump" -d --no-show-raw-insn "$file" | returns_of "$@")
 }
 
 deliverables=(corvasel.exe hwsvc_detect.exe pexa.ax KavrelFunDll.dll glint_a.dll)
