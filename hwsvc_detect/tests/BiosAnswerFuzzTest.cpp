@@ -154,18 +154,6 @@ Entry FuzzEntry(FuzzRandom& r) {
     return {entry, {(ax >> 8) == 0x86 || status != 0 || fail, ax, registers[0], registers[1]}};
 }
 
-std::set<std::wstring> FilesIn(const std::wstring& folder) {
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = ::FindFirstFileW((folder + L"\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (std::wstring(fd.cFileName) != L"." && std::wstring(fd.cFileName) != L"..") names.insert(fd.cFileName);
-    } while (::FindNextFileW(h, &fd));
-    ::FindClose(h);
-    return names;
-}
-
 // Sets the entries a command asks for and gives the one right result.
 DWORD SetEntries(FuzzRandom& r, const Command& c) {
     const Entry decisive = FuzzEntry(r);
