@@ -8,6 +8,7 @@
 #include "CameraMatch.h"
 #include "CorvaselDlg.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -93,6 +94,7 @@ bool CCorvaselDlg::chkDeviceIdProceed(CString& strDevicePath) {
 }
 
 HRESULT CCorvaselDlg::CheckResolution(IAMStreamConfig* pConfig) {
+    const TraceScope trace("CCorvaselDlg::CheckResolution");
     if (pConfig) {
         int nCount = 0, nSize = 0;
         if (SUCCEEDED(pConfig->GetNumberOfCapabilities(&nCount, &nSize)) && nSize > 0) {
