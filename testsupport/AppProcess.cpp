@@ -1,5 +1,6 @@
 #include "AppProcess.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -49,6 +50,11 @@ AppProcess::AppProcess(const AppFolder& folder, const AppStart& start) : m_log(f
 }
 
 AppProcess::~AppProcess() {
+    // With the test's result: how often input was lost on the way and sent again.
+    if (m_deliveries > 0) {
+        std::printf("%s\n", InputReport().c_str());
+        std::fflush(stdout);
+    }
     Kill();
     m_job.Reset();
     m_virtual.reset();
@@ -182,6 +188,38 @@ bool AppProcess::BmClick(int id) const {
     // Posted: a click that opens a modal box would hold a sent message until the box closes.
     HWND button = Control(id);
     return button && ::PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+bool AppProcess::DeliverInput(const std::string& what, const std::function<bool()>& send,
+                              const std::function<bool()>& arrived, std::string* failure, DWORD arrivalMs) {
+    ++m_deliveries;
+    for (int repeat = 0;; ++repeat) {
+        if (!send()) {
+            *failure = what + ": the input could not be given (" + WindowReport() + ")";
+            return false;
+        }
+        if (WaitUntil(arrived, arrivalMs)) return true;
+        // Nothing yet: either the window's thread is busy (the input waits in its queue) or the
+        // input was lost between the sender and the window. Once the thread answers it is in its
+        // message loop, which takes queued input next.
+        if (!WaitForIdle()) {
+            *failure = what + ": no sign of the input, and the window does not answer (" + WindowReport() + ")";
+            return false;
+        }
+        if (WaitUntil(arrived, 1000)) return true;
+        if (repeat == kMaxRepeats) {
+            *failure = what + ": never arrived, " + std::to_string(repeat + 1) + " times";
+            return false;
+        }
+        m_repeatNotes.push_back(what);
+    }
+}
+
+std::string AppProcess::InputReport() const {
+    std::string text = "inputs: " + std::to_string(m_deliveries) + " delivered, " + std::to_string(Repeats()) +
+                       " sent again";
+    for (size_t i = 0; i < m_repeatNotes.size(); ++i) text += (i == 0 ? " (" : "; ") + m_repeatNotes[i];
+    return text + (m_repeatNotes.empty() ? "" : ")");
 }
 
 bool AppProcess::PressKeys(std::initializer_list<WORD> keys) {

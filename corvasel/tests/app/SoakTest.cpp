@@ -64,6 +64,16 @@ std::optional<long long> Growth(const std::optional<T>& from, const std::optiona
     return static_cast<long long>(*to) - static_cast<long long>(*from);
 }
 
+// Ctrl+A, Delete, OK: every listed file goes and the strip empties.
+void DeleteAll(AppUser& user, const MediaFolders& media, int items) {
+    ASSERT_TRUE(user.SelectAll(items)) << user.Failure();
+    ASSERT_TRUE(user.DeleteSelected(IDOK)) << user.Failure();
+    ASSERT_TRUE(WaitUntil([&] {
+        return MediaFolders::List(media.Pictures(), L"IMG*").empty() && MediaFolders::List(media.Videos(), L"AVI*").empty();
+    })) << "files left after the delete";
+    ASSERT_TRUE(user.WaitForStrip(0)) << user.Failure();
+}
+
 }  // namespace
 
 TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
@@ -74,7 +84,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
-    AppUser user(*app, folder, media);
+    AppUser user(*app);
     const std::wstring folderName = folder.Path().substr(folder.Path().find_last_of(L"\\/", folder.Path().size() - 2) + 1);
     const std::wstring unixPid = UnixProcessOf(folderName.substr(0, folderName.find_first_of(L"\\/")));
     std::printf("soak: Linux process %s\n", Narrow(unixPid).c_str());
@@ -98,7 +108,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
                 }
                 resolutions -= resolutions / 2;
             }
-            ASSERT_TRUE(user.Snapshot(nextPicture)) << user.Failure();
+            ASSERT_TRUE(user.Snapshot(media.Picture(Numbered(L"IMG", nextPicture, L"jpg")))) << user.Failure();
             ++nextPicture;
         }
         for (long r = 0; r < resolutions; ++r, ++resolutionIndex) {
@@ -158,7 +168,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
         const int items = static_cast<int>(expectedPictures.size() + expectedClips.size());
         if (items > 0) {
             ASSERT_TRUE(user.WaitForStrip(items)) << user.Failure();
-            ASSERT_TRUE(user.DeleteAll()) << user.Failure();
+            ASSERT_NO_FATAL_FAILURE(DeleteAll(user, media, items));
         }
         ASSERT_TRUE(app->WaitForIdle());
         samples.push_back(ReadCounters(app->Handle(), unixPid));
@@ -179,6 +189,9 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
                 "%ld enlarged toggles, %ld display changes, %llu s\n",
                 picturesChecked, kept, framesRead, refused, plan["resolutions"], plan["enlarge"], plan["displays"],
                 (::GetTickCount64() - started) / 1000);
+    // Input lost on the way now and then is Wine's under Xvfb; more than that is a fault of ours.
+    std::printf("soak %s (allowed %d)\n", app->InputReport().c_str(), AllowedInputRepeats(app->Deliveries()));
+    EXPECT_LE(app->Repeats(), AllowedInputRepeats(app->Deliveries())) << "input lost too often: " << app->InputReport();
     const struct {
         const char* name;
         std::optional<long long> growth;
