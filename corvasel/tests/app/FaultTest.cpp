@@ -10,6 +10,7 @@
 
 #include "AppUser.h"
 #include "FaultTestSupport.h"
+#include "Prerequisite.h"
 
 using namespace apptest;
 
@@ -246,7 +247,7 @@ TEST(Faults, DiskFillsDuringRecording) {
     SettingsKey settings;
     MediaFolders media;
     LowDiskVideos disk;
-    if (!disk.Ok()) GTEST_SKIP() << disk.Why();
+    if (!disk.Ok()) MISSING_PREREQUISITE(disk.Why());
     AppFolder folder;
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     auto app = StartApp(folder);

@@ -5,6 +5,7 @@
 
 #include "AppUser.h"
 #include "JourneySupport.h"
+#include "Prerequisite.h"
 #include "RegistryBackup.h"
 
 using namespace apptest;
@@ -179,7 +180,7 @@ TEST(Journey, FirstDayWithANewCamera) {
 TEST(Journey, GermanUserWithAFullDisk) {
     ULARGE_INTEGER free = {};
     if (!::GetDiskFreeSpaceExW(L"L:\\", &free, nullptr, nullptr) || free.QuadPart > 50ull * 1024 * 1024)
-        GTEST_SKIP() << "no small drive L: (scripts/test.sh mounts it where it may)";
+        MISSING_PREREQUISITE("no small drive L: (scripts/test.sh mounts it where it may)");
     // Made while the usual folders are the shell's: they are the ones it empties.
     MediaFolders media;
     SettingsKey settings;
