@@ -43,10 +43,6 @@ ULONGLONG FileSize(const std::wstring& path) {
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool Exists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 }  // namespace
 
 // Unregistered, the down scaler cannot be made: its own box, then the start-up box, then the

@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "PreviewCheck.h"
 #include "RegistryBackup.h"
+#include "StressSupport.h"
 
 #include <win/ComInit.h>
 
@@ -20,38 +21,11 @@ enum class Run { Checked, RendererDeadlocked };
 
 const char kVmrConnected[] = "CCorvaselDlg::InitStillGraph SmartTee(Preview) <----> VMR: OK!!!";
 
-// A file of the Linux side (procfs reports no size: read to the end); empty when unreadable.
-std::string UnixFile(const std::wstring& path) {
-    std::string text;
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
-    if (file == INVALID_HANDLE_VALUE) return text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (::ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
-    ::CloseHandle(file);
-    return text;
-}
-
-// The Linux process of the corvasel.exe started from this folder (its path is in the command line).
+// The Linux process of the corvasel.exe started from this folder (its name is in the command line).
 std::wstring UnixProcess(const AppFolder& folder) {
-    std::string marker = Narrow(folder.Path());
-    while (!marker.empty() && (marker.back() == '\\' || marker.back() == '/')) marker.pop_back();
-    marker = marker.substr(marker.find_last_of("\\/") + 1);
-    WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW(L"Z:\\proc\\*", &found);
-    if (search == INVALID_HANDLE_VALUE) return L"";
-    std::wstring pid;
-    do {
-        if (!iswdigit(found.cFileName[0])) continue;
-        const std::string cmdline = UnixFile(std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline");
-        if (cmdline.find(marker) != std::string::npos && cmdline.find("corvasel.exe") != std::string::npos) {
-            pid = found.cFileName;
-            break;
-        }
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return pid;
+    std::wstring name = folder.Path();
+    while (!name.empty() && (name.back() == L'\\' || name.back() == L'/')) name.pop_back();
+    return UnixProcessOf(name.substr(name.find_last_of(L"\\/") + 1));
 }
 
 // Every thread of the Linux process asleep (state S or D) and none of them using the CPU over two
@@ -66,7 +40,7 @@ bool AllThreadsWaiting(const std::wstring& pid, std::string* what) {
         bool asleep = true;
         do {
             if (!iswdigit(found.cFileName[0])) continue;
-            const std::string stat = UnixFile(tasks + found.cFileName + L"\\stat");
+            const std::string stat = ReadUnixFile(tasks + found.cFileName + L"\\stat");
             const size_t close = stat.rfind(')');
             if (close == std::string::npos || close + 2 >= stat.size()) continue;
             const char state = stat[close + 2];
@@ -78,7 +52,7 @@ bool AllThreadsWaiting(const std::wstring& pid, std::string* what) {
                         &field[8], &field[9], &field[10], &field[11]);
             ticks += field[10] + field[11];
             if (states) {
-                std::string syscall = UnixFile(tasks + found.cFileName + L"\\syscall");
+                std::string syscall = ReadUnixFile(tasks + found.cFileName + L"\\syscall");
                 if (!syscall.empty() && syscall.back() == '\n') syscall.pop_back();
                 *states += " [" + Narrow(found.cFileName) + " " + state + " syscall " + syscall.substr(0, syscall.find(' ')) + "]";
             }

@@ -36,9 +36,7 @@ private:
 
 // ---- counters
 
-namespace {
-
-std::string ReadWholeFile(const std::wstring& path) {
+std::string ReadUnixFile(const std::wstring& path) {
     // procfs files report no size: read to the end.
     win::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, 0, nullptr));
@@ -49,6 +47,8 @@ std::string ReadWholeFile(const std::wstring& path) {
     while (::ReadFile(file.Get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
     return text;
 }
+
+namespace {
 
 // A number after "Key:" in /proc/<pid>/status.
 std::optional<SIZE_T> StatusValue(const std::string& status, const std::string& key) {
@@ -68,7 +68,7 @@ std::wstring UnixProcessOf(const std::wstring& marker) {
     const std::string needle = Narrow(marker);
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !iswdigit(found.cFileName[0])) continue;
-        std::string cmdline = ReadWholeFile(std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline");
+        std::string cmdline = ReadUnixFile(std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline");
         if (cmdline.find(needle) != std::string::npos && cmdline.find("corvasel.exe") != std::string::npos) {
             result = found.cFileName;
             break;
@@ -100,7 +100,7 @@ ProcessCounters ReadCounters(HANDLE process, const std::wstring& unixPid) {
     counters.windows = testing_support::WindowCount(::GetProcessId(process));
     if (!unixPid.empty()) {
         const std::wstring dir = L"Z:\\proc\\" + unixPid + L"\\";
-        const std::string status = ReadWholeFile(dir + L"status");
+        const std::string status = ReadUnixFile(dir + L"status");
         if (auto kb = StatusValue(status, "RssAnon")) counters.anonKb = *kb;
         if (auto kb = StatusValue(status, "VmSize")) counters.virtualKb = *kb;
         if (auto n = StatusValue(status, "Threads")) counters.threads = static_cast<DWORD>(*n);

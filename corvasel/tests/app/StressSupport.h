@@ -30,6 +30,9 @@ struct ProcessCounters {
     std::optional<DWORD> threads;
     std::optional<DWORD> unixFds;
 };
+// A file of the Linux side through drive Z: (procfs files report no size: read to the end);
+// empty when it cannot be read.
+std::string ReadUnixFile(const std::wstring& path);
 // The Linux process id (as text) of the corvasel.exe whose command line holds the marker (its
 // folder's unique name); empty when none is found.
 std::wstring UnixProcessOf(const std::wstring& marker);
