@@ -79,6 +79,14 @@ LONGLONG AppLog::MarkOf(const std::string& needle, ULONGLONG mark) const {
     return static_cast<LONGLONG>(mark + (lineStart == std::string::npos ? 0 : lineStart + 1));
 }
 
+LONGLONG AppLog::MarkAfter(const std::string& needle, ULONGLONG mark) const {
+    const std::string text = TextSince(mark);
+    const size_t at = text.find(needle);
+    if (at == std::string::npos) return -1;
+    const size_t lineEnd = text.find('\n', at);
+    return static_cast<LONGLONG>(mark + (lineEnd == std::string::npos ? text.size() : lineEnd + 1));
+}
+
 int AppLog::Count(const std::string& needle, int from) const {
     const std::vector<std::string> lines = Lines();
     int n = 0;

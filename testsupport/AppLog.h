@@ -41,8 +41,10 @@ public:
     int CountSince(const std::string& needle, ULONGLONG mark) const;
     bool ContainsSince(const std::string& needle, ULONGLONG mark) const { return CountSince(needle, mark) > 0; }
     bool WaitForSince(const std::string& needle, ULONGLONG mark, DWORD timeoutMs = kAppWaitMs) const;
-    // The mark of the first line after `mark` that contains the needle (its start); none: -1.
+    // The mark of the first line after `mark` that contains the needle (its start), and the mark
+    // right after that line; none: -1.
     LONGLONG MarkOf(const std::string& needle, ULONGLONG mark) const;
+    LONGLONG MarkAfter(const std::string& needle, ULONGLONG mark) const;
 
 private:
     std::string TextSince(ULONGLONG mark) const;

@@ -1,5 +1,6 @@
 #include "AppProcess.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -193,6 +194,7 @@ bool AppProcess::BmClick(int id) const {
 bool AppProcess::DeliverInput(const std::string& what, const std::function<bool()>& send,
                               const std::function<bool()>& arrived, std::string* failure, DWORD arrivalMs) {
     ++m_deliveries;
+    m_kinds.push_back(what);
     for (int repeat = 0;; ++repeat) {
         if (!send()) {
             *failure = what + ": the input could not be given (" + WindowReport() + ")";
@@ -213,6 +215,21 @@ bool AppProcess::DeliverInput(const std::string& what, const std::function<bool(
         }
         m_repeatNotes.push_back(what);
     }
+}
+
+int AppProcess::Deliveries(const std::string& what) const {
+    return static_cast<int>(std::count(m_kinds.begin(), m_kinds.end(), what));
+}
+
+int AppProcess::Repeats(const std::string& what) const {
+    return static_cast<int>(std::count(m_repeatNotes.begin(), m_repeatNotes.end(), what));
+}
+
+std::vector<std::string> AppProcess::InputKinds() const {
+    std::vector<std::string> kinds;
+    for (const std::string& kind : m_kinds)
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    return kinds;
 }
 
 std::string AppProcess::InputReport() const {

@@ -118,10 +118,18 @@ public:
     static const int kMaxRepeats = 2;
     bool DeliverInput(const std::string& what, const std::function<bool()>& send, const std::function<bool()>& arrived,
                       std::string* failure, DWORD arrivalMs = kArrivalMs);
+    // For input given again by a caller that showed otherwise that it never arrived (a key of a
+    // chord that the state shows missing): counted like DeliverInput's repeats.
+    void NoteRepeat(const std::string& what) { m_repeatNotes.push_back(what); }
     // Inputs given through DeliverInput, and how many of them were sent again (lost on the way).
     int Deliveries() const { return m_deliveries; }
     int Repeats() const { return static_cast<int>(m_repeatNotes.size()); }
     const std::vector<std::string>& RepeatNotes() const { return m_repeatNotes; }
+    // The same for one kind of input (DeliverInput's `what`).
+    int Deliveries(const std::string& what) const;
+    int Repeats(const std::string& what) const;
+    // The kinds of input delivered.
+    std::vector<std::string> InputKinds() const;
     // "inputs: N delivered, M sent again (what...)": for the test's output.
     std::string InputReport() const;
 
@@ -171,6 +179,7 @@ private:
     mutable ULONGLONG m_lastClickTick = 0;     // so that two clicks never become a double click
     mutable POINT m_lastClickAt = {};
     int m_deliveries = 0;
+    std::vector<std::string> m_kinds;   // of each delivery, in order
     std::vector<std::string> m_repeatNotes;
     std::wstring m_error;
 };

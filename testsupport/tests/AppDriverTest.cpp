@@ -258,7 +258,9 @@ TEST_F(DummyTest, InputIsSentAgainOnlyWhenItNeverArrived) {
         SCOPED_TRACE(c.name);
         const int repeatsBefore = app->Repeats();
         const int from = log.LineCount();
-        if (c.busyMs) ASSERT_TRUE(app->Post(WM_DUMMY_BUSY, c.busyMs, 0));
+        if (c.busyMs) {
+            ASSERT_TRUE(app->Post(WM_DUMMY_BUSY, c.busyMs, 0));
+        }
         std::string failure;
         const bool delivered = app->DeliverInput(
             c.name, [&] { return c.clickable && app->Click(c.control); }, [&] { return log.Contains(c.sign, from); },

@@ -36,6 +36,17 @@ const ULONGLONG kSnapWindowMs = 350;
 
 }  // namespace
 
+bool InputRepeatsWithinAllowance(const AppProcess& app, std::string* report) {
+    bool within = true;
+    for (const std::string& kind : app.InputKinds()) {
+        const int delivered = app.Deliveries(kind), repeated = app.Repeats(kind);
+        *report += kind + ": " + std::to_string(delivered) + " delivered, " + std::to_string(repeated) +
+                   " sent again (allowed " + std::to_string(AllowedInputRepeats(delivered)) + ")\n";
+        within = within && repeated <= AllowedInputRepeats(delivered);
+    }
+    return within;
+}
+
 AppUser::AppUser(AppProcess& app)
     : m_app(app), m_log(app.Log()),
       // The application takes the end of its start-up as the last snapshot's time: the first
@@ -165,9 +176,8 @@ bool AppUser::WaitForRecordingRestart() {
     if (!WaitUntil([&] { return m_log.CountSince(kRecordStarts, m_recordMark) >= 2; }))
         return Fail("no new recording started", m_recordMark);
     // The second start is the current recording's.
-    const LONGLONG first = m_log.MarkOf(kRecordStarts, m_recordMark);
-    const LONGLONG second = m_log.MarkOf(kRecordStarts, static_cast<ULONGLONG>(first) + 1);
-    m_recordMark = static_cast<ULONGLONG>(second);
+    const LONGLONG afterFirst = m_log.MarkAfter(kRecordStarts, m_recordMark);
+    m_recordMark = static_cast<ULONGLONG>(m_log.MarkOf(kRecordStarts, static_cast<ULONGLONG>(afterFirst)));
     m_recording = true;
     return true;
 }
@@ -266,9 +276,20 @@ int AppUser::StripSelected() const {
 }
 
 bool AppUser::WaitForStrip(int count, DWORD timeoutMs) {
-    // The worker inserts the items one by one; the count holds once it is through.
-    if (WaitUntil([&] { return StripItems() == count; }, timeoutMs, 50)) return true;
-    return Fail("the strip lists " + std::to_string(StripItems()) + " items, not " + std::to_string(count));
+    // The worker inserts the items one by one and may still draw the last one when the count
+    // holds: wait for its end too (its last start in the log's tail has its end line).
+    const auto workerDone = [&] {
+        const ULONGLONG end = m_log.Mark();
+        const std::vector<std::string> lines = m_log.LinesSince(end > 65536 ? end - 65536 : 0);
+        for (size_t i = lines.size(); i-- > 0;) {
+            if (lines[i].find("CCorvaselDlg::ThreadDrawThumbnails[O") != std::string::npos) return true;
+            if (lines[i].find("CCorvaselDlg::ThreadDrawThumbnails[IN]") != std::string::npos) return false;
+        }
+        return true;
+    };
+    if (!WaitUntil([&] { return StripItems() == count; }, timeoutMs, 50))
+        return Fail("the strip lists " + std::to_string(StripItems()) + " items, not " + std::to_string(count));
+    return WaitUntil(workerDone, timeoutMs, 100) || Fail("the thumbnail worker never ended");
 }
 
 bool AppUser::SelectAll(int expected) {

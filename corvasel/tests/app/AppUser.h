@@ -31,11 +31,15 @@ namespace apptest {
 
 using namespace testing_support;
 
-// How many of `deliveries` inputs a run may have had to send again (lost on the way): more means
-// a fault of ours that loses clicks (docs/application-tests.md has the measurement).
+// How many of `deliveries` inputs of one kind a run may have had to send again (lost on the way):
+// one, and one more per hundred. More means a fault of ours that loses that input
+// (docs/application-tests.md has the measurement).
 inline int AllowedInputRepeats(int deliveries) {
     return 1 + deliveries / 100;
 }
+// Whether every kind of input the process was given stayed within that allowance; *report
+// lists the kinds.
+bool InputRepeatsWithinAllowance(const AppProcess& app, std::string* report);
 
 class AppUser {
 public:
@@ -103,7 +107,7 @@ public:
     // Items the strip lists and how many are selected; -1 when the window did not answer.
     int StripItems() const;
     int StripSelected() const;
-    // Waits until the strip lists `count` items.
+    // Waits until the strip lists `count` items and the thumbnail worker has ended.
     bool WaitForStrip(int count, DWORD timeoutMs = 4 * kAppWaitMs);
 
     AppProcess& App() { return m_app; }

@@ -77,7 +77,8 @@ void DeleteAll(AppUser& user, const MediaFolders& media, int items) {
     ASSERT_TRUE(user.DeleteSelected(IDOK)) << user.Failure();
     ASSERT_TRUE(WaitUntil([&] {
         return MediaFolders::List(media.Pictures(), L"IMG*").empty() && MediaFolders::List(media.Videos(), L"AVI*").empty();
-    })) << "files left after the delete";
+    })) << "files left after the delete: " << Narrow(MediaFolders::List(media.Pictures(), L"IMG*").empty() ? L"" : MediaFolders::List(media.Pictures(), L"IMG*").front())
+       << "\n" << user.App().Log().Text().substr(user.App().Log().Text().size() > 6000 ? user.App().Log().Text().size() - 6000 : 0);
     ASSERT_TRUE(user.WaitForStrip(0)) << user.Failure();
 }
 
@@ -211,8 +212,10 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
                 picturesChecked, kept, framesRead, refused, plan["resolutions"], plan["enlarge"], plan["displays"],
                 (::GetTickCount64() - started) / 1000);
     // Input lost on the way now and then is Wine's under Xvfb; more than that is a fault of ours.
-    std::printf("soak %s (allowed %d)\n", app->InputReport().c_str(), AllowedInputRepeats(app->Deliveries()));
-    EXPECT_LE(app->Repeats(), AllowedInputRepeats(app->Deliveries())) << "input lost too often: " << app->InputReport();
+    std::string inputs;
+    const bool inputsWithin = InputRepeatsWithinAllowance(*app, &inputs);
+    std::printf("soak %s\n%s", app->InputReport().c_str(), inputs.c_str());
+    EXPECT_TRUE(inputsWithin) << "input lost too often:\n" << inputs;
     // Every counter is read here, where Wine does not report them too (ProcessResources.h),
     // except USER objects other than windows, which only Windows counts; the Linux process's
     // counters exist under Wine.

@@ -182,7 +182,8 @@ TEST(ThumbnailRace, SnapshotsAndDeletesWhileTheWorkerDraws) {
     // 150 pictures of 1280x1024 take the worker seconds to draw, and every snapshot makes it
     // draw them all again: an action that never meets it means the race was not run.
     EXPECT_GE(racedActions, 1) << "no action came while the worker drew";
-    EXPECT_LE(app->Repeats(), AllowedInputRepeats(app->Deliveries())) << app->InputReport();
+    std::string inputs;
+    EXPECT_TRUE(InputRepeatsWithinAllowance(*app, &inputs)) << "input lost too often:\n" << inputs;
 
     // Every seeded picture but the deleted ones, and every snapshot, once; the strip lists them.
     std::vector<std::wstring> expected;
