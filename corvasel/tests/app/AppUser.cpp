@@ -144,6 +144,26 @@ bool AppUser::StartRecording() {
     return true;
 }
 
+MessageBoxInfo AppUser::RecordingRefusedWithBox() {
+    const ULONGLONG mark = m_log.Mark();
+    if (Recording()) {
+        Fail("a recording start asked for while recording");
+        return MessageBoxInfo();
+    }
+    if (!DeliverClick("record click (start)", kRecord, kRecordClick, mark)) return MessageBoxInfo();
+    // The refusal's box answers the idle check from its own loop, so it is there by now.
+    if (!m_app.WaitForIdle()) {
+        Fail("the window does not answer after the record click", mark);
+        return MessageBoxInfo();
+    }
+    const std::vector<MessageBoxInfo> boxes = m_app.MessageBoxes();
+    if (boxes.empty() || m_log.ContainsSince(kRecordStarts, mark)) {
+        Fail("the record click was not refused with a box", mark);
+        return MessageBoxInfo();
+    }
+    return boxes.front();
+}
+
 bool AppUser::StopRecording() {
     if (!Recording()) return Fail("a recording stopped that is not running");
     const ULONGLONG mark = m_log.Mark();

@@ -68,6 +68,8 @@ public:
     // has finished (the recording graph is built). A start the application refuses (its box
     // shows) gives false; Failure() says so.
     bool StartRecording();
+    // A record click the application must refuse with its box (a full disk): the box.
+    MessageBoxInfo RecordingRefusedWithBox();
     // Clicks the record button to stop; waits for the end of the stop (or the box a full disk
     // shows before it); true when "Record Stops" came.
     bool StopRecording();

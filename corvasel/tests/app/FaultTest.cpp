@@ -267,9 +267,8 @@ TEST(Faults, DiskFillsDuringRecording) {
     EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
 
     const int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    box = app->WaitForMessageBox();
-    ASSERT_TRUE(box) << log.Text();
+    box = user.RecordingRefusedWithBox();
+    ASSERT_TRUE(box) << user.Failure();
     EXPECT_EQ(L"Disk is almost full and can't capture any video.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
     EXPECT_FALSE(log.Contains(kRecordStarts, from));

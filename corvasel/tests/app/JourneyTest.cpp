@@ -254,9 +254,8 @@ TEST(Journey, GermanUserWithAFullDisk) {
 
     // A recording: refused in German before anything is written.
     const int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    box = app->WaitForMessageBox();
-    ASSERT_TRUE(box) << log.Text();
+    box = user.RecordingRefusedWithBox();
+    ASSERT_TRUE(box) << user.Failure();
     EXPECT_EQ(L"Glimmora", box.caption);
     EXPECT_EQ(L"Der Datentr\u00e4ger ist voll.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
