@@ -8,6 +8,7 @@
 #include "CameraMatch.h"
 #include "CorvaselDlg.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -81,6 +82,7 @@ void CCorvaselDlg::FindCaptureFilter(IBaseFilter** ppFilter) {
 }
 
 int CCorvaselDlg::FindFirstVideoDevice() {
+    const TraceScope trace("CCorvaselDlg::FindFirstVideoDevice");
     // The callers give this back with CoUninitialize when nothing was bound.
     ::CoInitialize(nullptr);
     ComPtr<IEnumMoniker> monikers = EnumVideoInputDevices(CLSCTX_INPROC_SERVER);
@@ -113,6 +115,7 @@ bool CCorvaselDlg::chkDeviceIdProceed(CString& strDevicePath) {
 }
 
 HRESULT CCorvaselDlg::CheckResolution(IAMStreamConfig* pConfig) {
+    const TraceScope trace("CCorvaselDlg::CheckResolution");
     if (pConfig) {
         int nCount = 0, nSize = 0;
         if (SUCCEEDED(pConfig->GetNumberOfCapabilities(&nCount, &nSize)) && nSize > 0) {
