@@ -10,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "MediaTestSupport.h"
+#include "MuxSettingsRecord.h"
 #include "win/ComInit.h"
 
 using namespace apptest;
@@ -25,13 +26,19 @@ TEST(RecordingDevices, WithoutAnAudioDeviceTheClipHasVideoOnly) {
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
     Recorder recorder(*app);
+    ASSERT_TRUE(standins::MuxSettingsRecord::ForgetFor(app->Id()));
 
     ASSERT_TRUE(recorder.Start());
     ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]", kAppWaitMs, recorder.StartLine())) << log.Text();
     EXPECT_TRUE(log.Contains(
         "CCorvaselDlg::GetDefaultAudioDevice There were no audio capture devices detected on this system.",
         recorder.StartLine()));
-    EXPECT_FALSE(log.Contains("SetMasterStream failed", recorder.StartLine()));
+    // Without sound the mux is never given a master stream.
+    standins::MuxSettingsRecord mux = {};
+    ASSERT_TRUE(WaitUntil([&] { return standins::MuxSettingsRecord::ReadFor(app->Id(), &mux); }))
+        << "the clip's file did not begin";
+    EXPECT_EQ(1, mux.streams);
+    EXPECT_EQ(0, mux.masterStreamCalls) << "SetMasterStream(" << mux.masterStream << ") without sound";
     ASSERT_TRUE(recorder.WaitForTick(5));
     ASSERT_TRUE(recorder.Stop());
     ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(media.Videos()));
