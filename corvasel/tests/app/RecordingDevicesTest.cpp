@@ -1,6 +1,6 @@
-// Recording with other test bed devices: no microphone (a clip of video only), and a microphone
-// without the pause-audio filter registered (the error box, no clip, the preview back after
-// the stop).
+// Recording with other test bed devices: no microphone (a clip of video only, no master stream
+// asked of the mux), and a microphone without the pause-audio filter registered (the error box,
+// no clip, the preview back after the stop).
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -1,6 +1,7 @@
 // Clips through the record button: AVInnnn.avi in My Videos as our reader, Wine's AVI splitter
-// and the media detector read it back, down to the test camera's frame numbers; the warm-up;
-// the preview before, during and after; short clips deleted with their number kept; a name
+// and the media detector read it back, down to the test camera's frame numbers; what the
+// recording graph asks of the camera and the mux; the warm-up; the preview and the buttons'
+// pictures before, during and after; short clips deleted with their number kept; a name
 // another program took; the window closed and the display changed while recording.
 #include <gtest/gtest.h>
 

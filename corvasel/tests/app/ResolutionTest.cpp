@@ -1,7 +1,8 @@
 // The resolution drop-down and the enlarged preview on the test's own screen (1280x1024, the
 // large layout): the entries of each kind of camera module, what a choice changes (the size the
-// camera delivers, one graph rebuild, the record and resolution buttons' pictures), the redraw
-// timer, the mouse moves that close the drop-down, and the enlarged preview of 1280-wide sizes.
+// camera delivers, one graph rebuild, the record and resolution buttons' pictures, where the
+// video sits in the preview), the redraw timer, the mouse moves that close the drop-down, and
+// the enlarged preview of 1280-wide sizes.
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"

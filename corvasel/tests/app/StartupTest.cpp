@@ -1,7 +1,8 @@
 // The application's start-up as a user sees it: the window in both layouts, the live picture
-// of the test camera in the preview area, the buttons' and the strip's looks, the resolution
-// drop-down, the preview graph (trace lines, the format asked of the camera, the running
-// object table), and the window messages the dialog answers while it runs.
+// of the test camera in the preview area (and where the video sits at each size in the small
+// layout), the buttons' and the strip's looks, the resolution drop-down, the preview graph
+// (trace lines, the format asked of the camera, the running object table), and the window
+// messages the dialog answers while it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
