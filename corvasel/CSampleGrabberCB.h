@@ -1,6 +1,7 @@
 // CSampleGrabberCB: the still-capture holder. The one instance `cb` is built before the main
 // dialog exists and is never destroyed; each graph build records in it the frame size asked of
-// the camera and the dialog, each snapshot its picture folder and the transient BMP's path.
+// the camera (0 x 0 when the camera kept a format it did not describe) and the dialog, each
+// snapshot its picture folder and the transient BMP's path.
 // Beside it lies the still buffer that the down scaler copies the frame into (pBuffer,
 // BufferSize), freed by the dialog's OnClose.
 //

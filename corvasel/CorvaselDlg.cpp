@@ -10,6 +10,7 @@
 #include "LangText.h"
 #include "ResolutionCodes.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 #include "resource.h"
 
 namespace {
@@ -226,6 +227,15 @@ BOOL CCorvaselDlg::OnQueryEndSession() {
     m_bEndingSession = true;
     if (m_nCapState != 0) OnBnClickedRecord();
     return TRUE;
+}
+
+void CCorvaselDlg::OnEndSession(BOOL bEnding) {
+    TraceLog("CCorvaselDlg::OnEndSession[IN] bEnding=%d", bEnding ? 1 : 0);
+    const TraceScope trace(nullptr, "CCorvaselDlg::OnEndSession[OUT]");
+    // The log-off or shut-down was cancelled: the next recording stop is an ordinary one and
+    // rebuilds the preview. A session that ends keeps the flag.
+    if (!bEnding) m_bEndingSession = false;
+    CDialog::OnEndSession(bEnding);
 }
 
 BOOL CCorvaselDlg::DestroyWindow() {

@@ -62,7 +62,7 @@ public:
     bool m_bFirstScanDone;
     int m_nLastResolution;
     WCHAR m_szSubKey[MAX_PATH];   // the camera's settings key under HKEY_CURRENT_USER
-    bool m_bEndingSession;     // Windows is ending the session: the next stop rebuilds no preview
+    bool m_bEndingSession;     // Windows is ending the session: the next stop rebuilds no preview; a cancelled end clears it
     bool m_bEnlarged;          // the enlarged preview is shown
     bool m_bPreviewToggled;    // one-shot flag of the enlarged-preview toggle
     bool m_bSkipSaveSettings;  // start-up failed: no settings are saved at shut-down
@@ -175,6 +175,7 @@ protected:
     void OnBnClickedResolution();
     void OnLbnSelchangeResolutionSel();
     BOOL OnQueryEndSession();
+    void OnEndSession(BOOL bEnding);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
     void OnStnDblclickPreview();

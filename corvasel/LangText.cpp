@@ -6,7 +6,7 @@
 #include <win/UniqueRegKey.h>
 
 #include "ReadLe32.h"
-#include "TraceLog.h"
+#include "TraceScope.h"
 
 WCHAR g_szLangText[512];
 
@@ -64,7 +64,7 @@ void InitLangFilePath() {
 }
 
 CString GetOSLanguage() {
-    TraceLog("GetOSLanguage[IN]");
+    const TraceScope trace("GetOSLanguage");
     InitLangFilePath();
     if (g_strLangSection.IsEmpty()) {
         CString strCode;
@@ -77,7 +77,6 @@ CString GetOSLanguage() {
         g_strLangCode = ReadDefaultLanguage();
         g_strLangSection = ReadLangIni(L"Language", g_strLangCode, L"English");
     }
-    TraceLog("GetOSLanguage[OUT]");
     return g_strLangSection;
 }
 

@@ -126,6 +126,11 @@ HRESULT CCorvaselDlg::InitStillGraph() {
             TraceLog("CCorvaselDlg::InitStillGraph %x: Cannot set format on camera device!!!", hr);
             return hr;
         }
+    } else {
+        // The camera keeps a format it did not describe as VIDEOINFOHEADER: no size was asked,
+        // but a snapshot of this graph still stores its picture through the dialog.
+        cb.m_nWidth = cb.m_nHeight = 0;
+        cb.m_pOwner = this;
     }
     config.Reset();
 

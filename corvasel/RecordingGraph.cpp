@@ -78,6 +78,10 @@ HRESULT CCorvaselDlg::InitCaptureGraph(const CString& strPath) {
         const HRESULT hrFormat = config->SetFormat(mt.Get());
         if (hrFormat != S_OK)
             TraceLog("CCorvaselDlg::InitCaptureGraph %x: Cannot set format on camera device!!!", hrFormat);
+    } else {
+        // As in the preview graph: the camera keeps its own format, and no size was asked.
+        cb.m_pOwner = this;
+        cb.m_nWidth = cb.m_nHeight = 0;
     }
     config.Reset();
 

@@ -86,21 +86,33 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -n "$@"; fi
 }
 
+# Runs a mount command as root; on failure DRIVES_MISSING gets the drive and mount's own message.
+DRIVES_MISSING=
+mount_as_root() {
+  local drive=$1 out
+  shift
+  out=$(as_root "$@" 2>&1) && return 0
+  DRIVES_MISSING="${DRIVES_MISSING:+$DRIVES_MISSING; }drive $drive: ${out:-mount failed}"
+  return 1
+}
+
 # Drive L: of the prefix, a small tmpfs (8 MiB) for tests of a full disk. Mounting needs root
-# or password-less sudo; without them drive L: is missing and those tests are skipped.
+# or password-less sudo; without them drive L: is missing, the function fails and says why in
+# DRIVES_MISSING (the tests that need the drive fail under CI and skip elsewhere).
 LOWDISK_MOUNTED=
 mount_low_disk() {
   local dir=$here/build/lowdisk
   mkdir -p "$dir"
   if ! mountpoint -q "$dir"; then
-    as_root mount -t tmpfs -o size=8m,mode=0777 glimmora-lowdisk "$dir" >/dev/null 2>&1 || return 0
+    mount_as_root L mount -t tmpfs -o size=8m,mode=0777 glimmora-lowdisk "$dir" || return 1
     LOWDISK_MOUNTED=1
   fi
   ln -sfn "$dir" "$WINEPREFIX/dosdevices/l:"
 }
 
 # Drives of a known size for the application's disk tests (corvasel/tests/app/DiskSpaceTest.cpp),
-# mounted under build/mediadisks like drive L: (root or password-less sudo; skipped otherwise):
+# mounted under build/mediadisks like drive L: (root or password-less sudo; fails saying why in
+# DRIVES_MISSING otherwise):
 #   M: a tmpfs of exactly 1200 MiB, N: one of exactly 50 MiB (both emptied when already there),
 #   O: a folder of the build disk whose Videos is drive N:, R: a read-only tmpfs of 1300 MiB
 #   holding empty Pictures and Videos folders.
@@ -112,18 +124,34 @@ mount_media_disks() {
     if mountpoint -q "$dir/${d%%:*}"; then
       find "$dir/${d%%:*}" -mindepth 1 -delete
     else
-      as_root mount -t tmpfs -o "size=${d#*:},mode=0777" "glimmora-media-${d%%:*}" "$dir/${d%%:*}" >/dev/null 2>&1 || return 0
+      mount_as_root "$(printf '%s' "${d%%:*}" | tr a-z A-Z)" mount -t tmpfs -o "size=${d#*:},mode=0777" "glimmora-media-${d%%:*}" "$dir/${d%%:*}" ||
+        return 1
       MEDIADISKS_MOUNTED=1
     fi
   done
   if ! mountpoint -q "$dir/r"; then
-    as_root mount -t tmpfs -o size=1300m,mode=0777 glimmora-media-r "$dir/r" >/dev/null 2>&1 || return 0
+    mount_as_root R mount -t tmpfs -o size=1300m,mode=0777 glimmora-media-r "$dir/r" || return 1
     MEDIADISKS_MOUNTED=1
     mkdir -p "$dir/r/Pictures" "$dir/r/Videos"
-    as_root mount -o remount,ro "$dir/r" >/dev/null 2>&1 || return 0
+    mount_as_root R mount -o remount,ro "$dir/r" || return 1
   fi
   ln -sfn "$dir/n" "$dir/o/Videos"
   for d in m n o r; do ln -sfn "$dir/$d" "$WINEPREFIX/dosdevices/$d:"; done
+}
+
+# The disk tests' drives. Under CI (GLIMMORA_CI, set by .ci/run) every test must run, so a drive
+# that cannot be mounted fails the run with the reason; elsewhere the tests that need it skip.
+mount_test_drives() {
+  DRIVES_MISSING=
+  mount_low_disk
+  mount_media_disks
+  [ -z "$DRIVES_MISSING" ] && return 0
+  if [ -n "${GLIMMORA_CI:-}" ] && [ "${GLIMMORA_CI}" != 0 ]; then
+    echo "test: the disk tests' drives could not be mounted, which CI requires: $DRIVES_MISSING" >&2
+    return 1
+  fi
+  echo "test: the disk tests will be skipped, their drives could not be mounted (root or password-less sudo mounts them): $DRIVES_MISSING" >&2
+  return 0
 }
 
 stop_runtime() {

@@ -29,8 +29,7 @@ phase build-i686 build i686 || exit 1
 trap 'stop_runtime; report_phases' EXIT
 start_display || exit 1
 start_wineserver
-mount_low_disk
-mount_media_disks
+mount_test_drives || exit 1
 # The test bed's default devices (docs/testbed-devices.md) and the down-scaler filter, as an
 # installer leaves them; tests that change them put them back.
 install_devices || echo "test: the test bed devices or pexa.ax could not be installed" >&2

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "ShellTrace.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -45,13 +45,13 @@ void ShellPidlFree::operator()(ITEMIDLIST* pidl) const {
 }
 
 LPITEMIDLIST CShellPidl::NextItemId(LPCITEMIDLIST pidl) const {
-    ShellTrace trace("CShellPidl::NextItemId");
+    TraceScope trace("CShellPidl::NextItemId");
     if (!pidl || pidl->mkid.cb == 0) return nullptr;
     return reinterpret_cast<LPITEMIDLIST>(const_cast<BYTE*>(reinterpret_cast<const BYTE*>(pidl)) + pidl->mkid.cb);
 }
 
 UINT CShellPidl::PidlSize(LPCITEMIDLIST pidl) const {
-    ShellTrace trace("CShellPidl::PidlSize");
+    TraceScope trace("CShellPidl::PidlSize");
     if (!pidl) return 0;
     UINT cb = sizeof(USHORT);
     for (LPCITEMIDLIST p = pidl; p && p->mkid.cb; p = NextItemId(p)) cb += p->mkid.cb;
@@ -59,7 +59,7 @@ UINT CShellPidl::PidlSize(LPCITEMIDLIST pidl) const {
 }
 
 LPITEMIDLIST CShellPidl::AllocPidl(UINT cb) const {
-    ShellTrace trace("CShellPidl::AllocPidl");
+    TraceScope trace("CShellPidl::AllocPidl");
     ComPtr<IMalloc> malloc;
     if (FAILED(::SHGetMalloc(&malloc))) return nullptr;
     LPITEMIDLIST pidl = static_cast<LPITEMIDLIST>(malloc->Alloc(cb));
@@ -68,7 +68,7 @@ LPITEMIDLIST CShellPidl::AllocPidl(UINT cb) const {
 }
 
 LPITEMIDLIST CShellPidl::JoinPidls(LPCITEMIDLIST pidlFirst, LPCITEMIDLIST pidlSecond) const {
-    ShellTrace trace("CShellPidl::JoinPidls");
+    TraceScope trace("CShellPidl::JoinPidls");
     const UINT cbFirst = pidlFirst ? PidlSize(pidlFirst) - sizeof(USHORT) : 0;
     const UINT cbSecond = pidlSecond ? PidlSize(pidlSecond) : sizeof(USHORT);
     LPITEMIDLIST pidl = AllocPidl(cbFirst + cbSecond);
@@ -80,7 +80,7 @@ LPITEMIDLIST CShellPidl::JoinPidls(LPCITEMIDLIST pidlFirst, LPCITEMIDLIST pidlSe
 }
 
 LPITEMIDLIST CShellPidl::CopyFirstItemId(IMalloc* pMalloc, LPCITEMIDLIST pidl) const {
-    ShellTrace trace("CShellPidl::CopyFirstItemId");
+    TraceScope trace("CShellPidl::CopyFirstItemId");
     if (!pMalloc || !pidl) return nullptr;
     const UINT cb = pidl->mkid.cb;
     BYTE* p = static_cast<BYTE*>(pMalloc->Alloc(cb + sizeof(USHORT)));
@@ -91,7 +91,7 @@ LPITEMIDLIST CShellPidl::CopyFirstItemId(IMalloc* pMalloc, LPCITEMIDLIST pidl) c
 }
 
 BOOL CShellPidl::ItemDisplayName(IShellFolder* pFolder, LPCITEMIDLIST pidl, DWORD dwFlags, LPWSTR pszName) const {
-    ShellTrace trace("CShellPidl::ItemDisplayName");
+    TraceScope trace("CShellPidl::ItemDisplayName");
     if (!pFolder || !pidl || !pszName) return FALSE;
     pszName[0] = 0;
     STRRET str = {};
@@ -120,7 +120,7 @@ BOOL CShellPidl::ItemDisplayName(IShellFolder* pFolder, LPCITEMIDLIST pidl, DWOR
 }
 
 LPITEMIDLIST CShellPidl::AbsolutePidl(IShellFolder* pFolder, LPCITEMIDLIST pidl) const {
-    ShellTrace trace("CShellPidl::AbsolutePidl");
+    TraceScope trace("CShellPidl::AbsolutePidl");
     wchar_t szName[kNameChars];
     if (!ItemDisplayName(pFolder, pidl, SHGDN_FORPARSING, szName)) return nullptr;
     ComPtr<IShellFolder> desktop;
@@ -132,7 +132,7 @@ LPITEMIDLIST CShellPidl::AbsolutePidl(IShellFolder* pFolder, LPCITEMIDLIST pidl)
 }
 
 BOOL CShellPidl::ShowItemMenu(HWND hwndOwner, IShellFolder* pFolder, LPCITEMIDLIST pidl, POINT ptScreen) const {
-    ShellTrace trace("CShellPidl::ShowItemMenu");
+    TraceScope trace("CShellPidl::ShowItemMenu");
     if (!pFolder || !pidl) return FALSE;
     ComPtr<IContextMenu> menu;
     HRESULT hr = pFolder->GetUIObjectOf(hwndOwner, 1, &pidl, IID_IContextMenu, nullptr,
@@ -174,7 +174,7 @@ BOOL CShellPidl::ShowItemMenu(HWND hwndOwner, IShellFolder* pFolder, LPCITEMIDLI
 }
 
 int CShellPidl::ItemIconIndex(LPCITEMIDLIST pidl, UINT uFlags) const {
-    ShellTrace trace("CShellPidl::ItemIconIndex");
+    TraceScope trace("CShellPidl::ItemIconIndex");
     SHFILEINFOW info = {};
     if (!::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info), uFlags)) return 0;
     return info.iIcon;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "CFileName.h"
-#include "ShellTrace.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -54,7 +54,7 @@ LPITEMIDLIST CShellTree::ItemAbsolutePidl(HTREEITEM hItem) const {
 }
 
 void CShellTree::AttachSystemImageList() {
-    ShellTrace trace("CShellTree::AttachSystemImageList");
+    TraceScope trace("CShellTree::AttachSystemImageList");
     SHFILEINFOW info = {};
     const HIMAGELIST hImages = reinterpret_cast<HIMAGELIST>(
         ::SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
@@ -62,14 +62,14 @@ void CShellTree::AttachSystemImageList() {
 }
 
 void CShellTree::SetItemIcons(LPCITEMIDLIST pidlAbsolute, TVITEMW* pItem) {
-    ShellTrace trace("CShellTree::SetItemIcons");
+    TraceScope trace("CShellTree::SetItemIcons");
     const UINT flags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
     pItem->iImage = ItemIconIndex(pidlAbsolute, flags);
     pItem->iSelectedImage = ItemIconIndex(pidlAbsolute, flags | SHGFI_OPENICON);
 }
 
 void CShellTree::AddFolderChildren(IShellFolder* pFolder, LPCITEMIDLIST pidlFolder, HTREEITEM hParent) {
-    ShellTrace trace("CShellTree::AddFolderChildren");
+    TraceScope trace("CShellTree::AddFolderChildren");
     ComPtr<IMalloc> malloc;
     if (!pFolder || FAILED(::SHGetMalloc(&malloc))) return;
     ComPtr<IEnumIDList> items;
@@ -151,7 +151,7 @@ void CShellTree::FillRoot(IShellFolder* pFolder, LPCITEMIDLIST pidlFolder) {
 }
 
 void CShellTree::FillFromDesktop() {
-    ShellTrace trace("CShellTree::FillFromDesktop");
+    TraceScope trace("CShellTree::FillFromDesktop");
     DeleteAllItems();
     ComPtr<IShellFolder> desktop;
     if (FAILED(::SHGetDesktopFolder(&desktop))) return;
@@ -159,7 +159,7 @@ void CShellTree::FillFromDesktop() {
 }
 
 void CShellTree::FillFromSpecialFolder(int nFolder) {
-    ShellTrace trace("CShellTree::FillFromSpecialFolder");
+    TraceScope trace("CShellTree::FillFromSpecialFolder");
     DeleteAllItems();
     ComPtr<IShellFolder> desktop;
     if (FAILED(::SHGetDesktopFolder(&desktop))) return;
@@ -204,7 +204,7 @@ void CShellTree::FillChildrenOnce(HTREEITEM hItem) {
 }
 
 void CShellTree::OnItemExpanding(NMTREEVIEW* pNMTreeView, LRESULT* pResult) {
-    ShellTrace trace("CShellTree::OnItemExpanding");
+    TraceScope trace("CShellTree::OnItemExpanding");
     if (pResult) *pResult = 0;
     if (!pNMTreeView) return;
     HTREEITEM hItem = pNMTreeView->itemNew.hItem;
@@ -213,13 +213,13 @@ void CShellTree::OnItemExpanding(NMTREEVIEW* pNMTreeView, LRESULT* pResult) {
 }
 
 void CShellTree::FreeItemData(NMTREEVIEW* pNMTreeView) {
-    ShellTrace trace("CShellTree::FreeItemData");
+    TraceScope trace("CShellTree::FreeItemData");
     if (!pNMTreeView) return;
     DeleteRecord(reinterpret_cast<ShellTreeItem*>(pNMTreeView->itemOld.lParam));
 }
 
 void CShellTree::ShowContextMenuAtCursor(NMHDR*, LRESULT* pResult) {
-    ShellTrace trace("CShellTree::ShowContextMenuAtCursor");
+    TraceScope trace("CShellTree::ShowContextMenuAtCursor");
     if (pResult) *pResult = 0;
     POINT ptScreen = {};
     if (!::GetCursorPos(&ptScreen)) return;
@@ -251,12 +251,12 @@ BOOL CShellTree::ItemPath(HTREEITEM hItem, CString& strPath) const {
 }
 
 BOOL CShellTree::SelectedFolderPath(CString& strPath) {
-    ShellTrace trace("CShellTree::SelectedFolderPath");
+    TraceScope trace("CShellTree::SelectedFolderPath");
     return ItemPath(GetSelectedItem(), strPath);
 }
 
 BOOL CShellTree::OnItemSelected(NMTREEVIEW* pNMTreeView, LRESULT* pResult, CString& strPath) {
-    ShellTrace trace("CShellTree::OnItemSelected");
+    TraceScope trace("CShellTree::OnItemSelected");
     if (pResult) *pResult = 0;
     HTREEITEM hSelected = GetSelectedItem();
     if (!hSelected) return FALSE;
@@ -271,7 +271,7 @@ BOOL CShellTree::OnItemSelected(NMTREEVIEW* pNMTreeView, LRESULT* pResult, CStri
 }
 
 BOOL CShellTree::FindSibling(HTREEITEM hFirst, CString strName, int nKind) {
-    ShellTrace trace("CShellTree::FindSibling");
+    TraceScope trace("CShellTree::FindSibling");
     strName.MakeUpper();
     for (HTREEITEM h = hFirst; h; h = GetNextSiblingItem(h)) {
         CString strPath;
@@ -310,7 +310,7 @@ HTREEITEM CShellTree::DriveLevel() {
 }
 
 void CShellTree::OpenPath(CString strPath) {
-    ShellTrace trace("CShellTree::OpenPath");
+    TraceScope trace("CShellTree::OpenPath");
     CFileName file(strPath);
     if (!file.Exists()) return;
     if (strPath.Right(1) != L"\\") strPath += L"\\";

@@ -1,6 +1,7 @@
 #include "CapturePin.h"
 
 #include <dshow/MediaTypeUtil.h>
+#include <dvdmedia.h>
 
 #include <algorithm>
 #include <cstring>
@@ -137,6 +138,18 @@ STDMETHODIMP CapturePin::GetFormat(AM_MEDIA_TYPE** ppmt) {
     CMediaType type;
     HRESULT hr = MakeMediaType(m_current, m_interval, &type);
     if (FAILED(hr)) return hr;
+    if (device && device->personality.Options().vih2Format) {
+        // The same format told as a VIDEOINFOHEADER2.
+        const VIDEOINFOHEADER& info = *reinterpret_cast<const VIDEOINFOHEADER*>(type.Format());
+        VIDEOINFOHEADER2 info2 = {};
+        info2.dwBitRate = info.dwBitRate;
+        info2.AvgTimePerFrame = info.AvgTimePerFrame;
+        info2.dwPictAspectRatioX = static_cast<DWORD>(info.bmiHeader.biWidth);
+        info2.dwPictAspectRatioY = static_cast<DWORD>(info.bmiHeader.biHeight);
+        info2.bmiHeader = info.bmiHeader;
+        if (!type.SetFormat(reinterpret_cast<BYTE*>(&info2), sizeof(info2))) return E_OUTOFMEMORY;
+        type.SetFormatType(&FORMAT_VideoInfo2);
+    }
     *ppmt = CreateMediaType(&type);
     return *ppmt ? S_OK : E_OUTOFMEMORY;
 }

@@ -82,6 +82,9 @@ bool CameraOptions::Parse(const std::wstring& text, CameraOptions* options, std:
         } else if (token == L"failgetformat") {
             parsed.failGetFormat = true;
             continue;
+        } else if (token == L"vih2") {
+            parsed.vih2Format = true;
+            continue;
         } else if (token == L"refuseset") {
             parsed.refuseSet = true;
             continue;
@@ -116,6 +119,7 @@ std::wstring CameraOptions::ToText() const {
     if (noGain) tokens.push_back(L"nogain");
     if (failSetFormat) tokens.push_back(L"failsetformat");
     if (failGetFormat) tokens.push_back(L"failgetformat");
+    if (vih2Format) tokens.push_back(L"vih2");
     if (refuseSet) tokens.push_back(L"refuseset");
     std::wstring text;
     for (const std::wstring& token : tokens) text += (text.empty() ? L"" : L",") + token;

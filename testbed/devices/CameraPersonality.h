@@ -9,6 +9,8 @@
 // refuseset (every change of a picture setting fails).
 // failsetformat (IAMStreamConfig::SetFormat fails with E_FAIL).
 // failgetformat (IAMStreamConfig::GetFormat fails with E_FAIL).
+// vih2 (IAMStreamConfig::GetFormat tells the current format as a VIDEOINFOHEADER2; the pin
+// still connects with VIDEOINFOHEADER types).
 #pragma once
 
 #include <windows.h>
@@ -36,6 +38,7 @@ struct CameraOptions {
     bool noGain = false;
     bool failSetFormat = false;
     bool failGetFormat = false;
+    bool vih2Format = false;
     bool refuseSet = false;
 
     // False with a message for an unknown or contradictory option.

@@ -12,9 +12,10 @@
 // SPEC is ID[,OPTION]... with ID one of 1 to 6 (that entry of the supported-camera list),
 // u1 to u3 (that entry of the unsupported list) or VID_xxxx&PID_yyyy (any USB ids, any case).
 // OPTIONs are the personality options of CameraOptions (hd720, notopology, noxunode, vpat0,
-// badbridge, nogain, refuseset) and the registration options nofriendlyname (the device has no
-// "FriendlyName"), ownclsid (its "CLSID" is the camera's own class id instead of the
-// kernel-streaming proxy's) and name=TEXT (the friendly name; takes the rest of SPEC).
+// badbridge, nogain, refuseset, failsetformat, failgetformat, vih2) and the registration
+// options nofriendlyname (the device has no "FriendlyName"), ownclsid (its "CLSID" is the
+// camera's own class id instead of the kernel-streaming proxy's) and name=TEXT (the friendly
+// name; takes the rest of SPEC).
 // pathextra=TEXT adds TEXT to the device path's instance part (no '#', '\', '/' or braces):
 // a second USB id in the path, or a path thousands of characters long.
 #pragma once

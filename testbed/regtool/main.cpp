@@ -28,7 +28,7 @@ const char kUsage[] =
     "  reset-hardware  forget the simulated cameras' registers, EEPROM and picture settings\n"
     "SPEC: ID[,OPTION]...  ID: 1..6 | u1..u3 | VID_xxxx&PID_yyyy\n"
     "  OPTION: hd720 notopology noxunode vpat0 badbridge nogain nofriendlyname ownclsid name=TEXT\n"
-    "          refuseset\n";
+    "          refuseset failsetformat failgetformat vih2 pathextra=TEXT\n";
 
 void Print(FILE* stream, const std::wstring& text) {
     const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dshow/MediaTypeUtil.h>
+#include <dvdmedia.h>
 #include <glimmora/CameraConfig.h>
 #include <sdk/vidcap.h>
 #include <win/ComInit.h>
@@ -198,6 +199,29 @@ TEST_F(CameraTest, FormatFailureOptions) {
     ASSERT_TRUE(testbed::FormatRequest::ReadFor(camera.DevicePath(), &asked));
     EXPECT_EQ(640, asked.width);
     EXPECT_EQ(E_FAIL, asked.result);
+}
+
+// vih2: GetFormat tells the current format as a VIDEOINFOHEADER2; the pin connects as before.
+TEST_F(CameraTest, Vih2OptionTellsTheCurrentFormatAsVideoInfo2) {
+    ScratchCamera camera(module, UniqueDevicePath(L"vid_7a11&pid_0a01"), L"vih2");
+    ASSERT_EQ(S_OK, camera.LoadResult());
+    ComPtr<IAMStreamConfig> config;
+    ASSERT_EQ(S_OK, camera.CapturePin().As(&config));
+    UniqueMediaType type;
+    ASSERT_EQ(S_OK, config->GetFormat(type.Receive()));
+    EXPECT_EQ(FORMAT_VideoInfo2, type->formattype);
+    ASSERT_EQ(sizeof(VIDEOINFOHEADER2), type->cbFormat);
+    const VIDEOINFOHEADER2* info = reinterpret_cast<const VIDEOINFOHEADER2*>(type->pbFormat);
+    EXPECT_EQ(MEDIASUBTYPE_YUY2, type->subtype);
+    EXPECT_EQ(640, info->bmiHeader.biWidth);
+    EXPECT_EQ(480, info->bmiHeader.biHeight);
+    EXPECT_EQ(333333, info->AvgTimePerFrame);
+    ComPtr<IEnumMediaTypes> types;
+    ASSERT_EQ(S_OK, camera.CapturePin()->EnumMediaTypes(&types));
+    UniqueMediaType first;
+    ASSERT_EQ(S_OK, types->Next(1, first.Receive(), nullptr));
+    EXPECT_EQ(FORMAT_VideoInfo, first->formattype);
+    EXPECT_EQ("YUY2 640x480", Describe(*first.Get()));
 }
 
 TEST_F(CameraTest, TheDeviceComesFromThePropertyBag) {

@@ -1,6 +1,7 @@
 // The application against damaged input it reads at start: the camera's stored picture settings
 // and the pictures and clips of its library. Each start takes many cases at once, from a fixed
 // seed (FuzzRandom.h; GLIMMORA_FUZZ_SEED and GLIMMORA_FUZZ_CASES replay or lengthen a run).
+// Runs under Wine's heap checking: the application's heaps are validated after it read them.
 //
 // What must hold for every start: the application starts and its window answers, it ends on a
 // close request without a crash, and it writes nothing but what it owns:
@@ -29,6 +30,7 @@
 #include "FuzzRandom.h"
 #include "JpegEncoder.h"
 #include "RegistryBackup.h"
+#include "StressSupport.h"
 #include "resource.h"
 
 using namespace apptest;
@@ -65,6 +67,15 @@ void CloseAndExpectCleanEnd(AppProcess& app) {
     ASSERT_TRUE(app.Post(WM_CLOSE));
     ASSERT_TRUE(app.WaitForExit()) << "no end after WM_CLOSE";
     EXPECT_LT(app.ExitCode(), 0x100u);
+}
+
+// The application's heaps validated from inside its process while it runs, after it read the
+// damaged input: under Wine's heap checking (HEAP_CHECK) a write past a block fails here, and
+// CTest fails on the block's report.
+void ExpectHeapsValid(AppProcess& app) {
+    const std::optional<bool> heaps = RemoteHeapsValid(app.Handle());
+    ASSERT_TRUE(heaps.has_value()) << "heap check did not run: " << RemoteHeapCheckFailure();
+    EXPECT_TRUE(*heaps) << "a heap of the application is damaged";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -228,6 +239,7 @@ TEST(SettingsFuzz, DamagedStoredSettingsAreTakenOrLeftToTheCamera) {
         ASSERT_TRUE(folder.Log().WaitFor("LoadImageSetting [OUT!!!]", kAppWaitMs, from));
         EXPECT_TRUE(app->WaitForIdle());
         EXPECT_EQ(0, app->Send(app->Control(IDC_THUMBNAIL_LIST), LVM_GETITEMCOUNT, 0, 0).value_or(-1));
+        ExpectHeapsValid(*app);
         CloseAndExpectCleanEnd(*app);
         app.reset();
 
@@ -565,6 +577,8 @@ void RunMediaStart(FuzzCaseNote& note, uint64_t seed, int start, int pictures, i
     EXPECT_TRUE(WaitUntil([&] { return app->Send(list, LVM_GETITEMCOUNT, 0, 0).value_or(-1) == total; }))
         << app->Send(list, LVM_GETITEMCOUNT, 0, 0).value_or(-1) << " items of " << total;
     EXPECT_TRUE(app->WaitForIdle());
+    // The worker has decoded every file once the strip lists them all.
+    ExpectHeapsValid(*app);
 
     // The items in view: the fixed cases have a known outcome.
     for (int k = 0; k < total && k < 5; ++k) {

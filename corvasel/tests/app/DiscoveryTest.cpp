@@ -1,13 +1,16 @@
 // Which camera the application takes when the system lists several: the first supported one
-// that has a friendly name, by the USB ids in its device path; and what the camera's module
-// kind means for the resolution drop-down.
+// that has a friendly name, by the USB ids in its device path; what the camera's module kind
+// means for the resolution drop-down; and snapshots of a camera that keeps its own format.
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "MediaTestSupport.h"
 #include "PreviewCheck.h"
 #include "RegistryBackup.h"
 
 #include <win/ComInit.h>
+
+#include <sstream>
 
 using namespace apptest;
 
@@ -16,6 +19,20 @@ namespace {
 void CloseAndWait(AppProcess& app) {
     ASSERT_TRUE(app.Post(WM_CLOSE));
     ASSERT_TRUE(app.WaitForExit());
+}
+
+// The preview's frame as PreviewCheck reads it (MediaTestSupport has a wait of the same name).
+std::optional<ScreenFrame> WaitForScreenFrame(const AppProcess& app) {
+    std::optional<ScreenFrame> (*wait)(const AppProcess&, uint32_t, DWORD) = WaitForPreviewFrame;
+    return wait(app, 0, kAppWaitMs);
+}
+
+// For a failure message: how the process ended, once it has.
+std::string HowItEnded(const AppProcess& app) {
+    if (!app.WaitForExit(10000)) return "the application still runs";
+    std::ostringstream text;
+    text << "the application ended with exit code 0x" << std::hex << app.ExitCode();
+    return text.str();
 }
 
 }  // namespace
@@ -38,7 +55,7 @@ TEST(Discovery, FirstSupportedCameraWithAFriendlyNameIsTaken) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = folder.Log();
-    ASSERT_TRUE(WaitForPreviewFrame(*app));
+    ASSERT_TRUE(WaitForScreenFrame(*app));
 
     // Found once at start-up and once for the graph, and nothing else was.
     EXPECT_EQ(2, log.Count("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> AlderCam")) << log.Text();
@@ -64,8 +81,10 @@ TEST(Discovery, FirstSupportedCameraWithAFriendlyNameIsTaken) {
 }
 
 // A device path naming two supported cameras (an MJPG module's ids with entry 4's added) gives
-// the kind of the lower entry; a camera whose GetFormat fails keeps its own format.
+// the kind of the lower entry; a camera whose GetFormat fails keeps its own format, and its
+// snapshots are stored and numbered as any other camera's.
 TEST(Discovery, TwoIdsInOnePathAndACameraWithoutGetFormat) {
+    win::ComInit com;
     MediaFolders media;
     SettingsKey settings;
     Scenario scenario(L"--camera 6,pathextra=&vid_7b22&pid_1b13,failgetformat");
@@ -86,9 +105,32 @@ TEST(Discovery, TwoIdsInOnePathAndACameraWithoutGetFormat) {
     // No format was set (GetFormat failed), and the camera shows its own 640x480 picture.
     EXPECT_FALSE(LastFormatRequest(path));
     EXPECT_FALSE(log.Contains("Cannot set format"));
-    const std::optional<ScreenFrame> frame = WaitForPreviewFrame(*app);
+    const std::optional<ScreenFrame> frame = WaitForScreenFrame(*app);
     ASSERT_TRUE(frame);
     EXPECT_GE(frame->barColours, 7);
     EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, SettingsKeyOf(path)));
+
+    // Two snapshots: the camera's 640x480 frames as IMG0000.jpg and IMG0001.jpg, and the
+    // application lives on. No size was asked of the camera, and its trace line says so.
+    ULONGLONG lastClick = ::GetTickCount64();
+    for (const wchar_t* name : {L"IMG0000.jpg", L"IMG0001.jpg"}) {
+        SCOPED_TRACE(Narrow(name));
+        WaitOutSnapWindow(lastClick);
+        const int from = log.LineCount();
+        ASSERT_TRUE(app->Click(kSnapButton));
+        ASSERT_TRUE(WaitUntil([&] { return log.Contains("CCorvaselDlg::OnSnap [OUT]", from) || !app->Running(); }) &&
+                    app->WaitForIdle())
+            << HowItEnded(*app) << "\n" << log.Text();
+        lastClick = ::GetTickCount64();
+        EXPECT_TRUE(log.Contains("CSampleGrabberCB::CopyBitmap bih.biWidth=0   bih.biHeight=0", from)) << log.Text();
+        const DecodedPicture picture = DecodePicture(media.Picture(name));
+        ASSERT_HRESULT_SUCCEEDED(picture.hr);
+        EXPECT_EQ(640u, picture.width);
+        EXPECT_EQ(480u, picture.height);
+        EXPECT_NE(kNoFrame, picture.FrameNumber()) << "the picture is no frame of the test camera";
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"IMG0000.jpg", L"IMG0001.jpg"}), MediaFolders::List(media.Pictures()));
+    EXPECT_TRUE(app->Running());
     CloseAndWait(*app);
+    EXPECT_LT(app->ExitCode(), 0xC0000000u) << "ended by an exception";
 }

@@ -1,5 +1,6 @@
 // Pictures and clips on drives of a known size, which scripts/test.sh mounts into the prefix
-// when it may mount (root or password-less sudo; otherwise these tests are skipped):
+// when it may mount (root or password-less sudo; otherwise these tests fail under CI and are
+// skipped elsewhere):
 //   M:  a tmpfs of exactly 1200 MiB           N:  a tmpfs of exactly 50 MiB
 //   O:  a folder of the build disk whose Videos folder is drive N: (the free space measured at
 //       O:\ is the build disk's, the clip fills N:)
@@ -14,6 +15,7 @@
 
 #include "AppTestSupport.h"
 #include "MediaTestSupport.h"
+#include "Prerequisite.h"
 #include "win/ComInit.h"
 
 using namespace apptest;
@@ -22,11 +24,11 @@ namespace {
 
 const ULONGLONG kMiB = 1024 * 1024;
 
-// Skips the test when scripts/test.sh could not mount the drive.
-#define SKIP_WITHOUT_DRIVE(root)                                                                           \
-    do {                                                                                                   \
-        if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR)                                                    \
-            GTEST_SKIP() << "drive " << Narrow(root) << " is not mounted (scripts/test.sh mounts it as root)"; \
+// Fails under CI, else skips, when scripts/test.sh could not mount the drive.
+#define SKIP_WITHOUT_DRIVE(root)                                                                         \
+    do {                                                                                                 \
+        if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR)                                                  \
+            MISSING_PREREQUISITE("drive " + Narrow(root) + " is not mounted (scripts/test.sh mounts it as root)"); \
     } while (0)
 
 // Removes every file of the folder and, unless keepFolder, the folder.
@@ -129,7 +131,7 @@ TEST(DiskSpace, ThresholdsOfSnapshotAndRecordingOnDrivesOfExactSize) {
 // stops, and the part written is a clip every reader plays.
 TEST(DiskSpace, ADiskThatFillsDuringARecordingStopsItThroughTheGraphsAbortAndLeavesAPlayableClip) {
     SKIP_WITHOUT_DRIVE(L"O:\\");
-    if (FreeBytes(L"O:\\") < 1300 * kMiB) GTEST_SKIP() << "the build disk has less than 1300 MiB free";
+    if (FreeBytes(L"O:\\") < 1300 * kMiB) MISSING_PREREQUISITE("the build disk has less than 1300 MiB free");
     win::ComInit com;
     MediaFolders media;
     const std::wstring videos = L"O:\\Videos\\";

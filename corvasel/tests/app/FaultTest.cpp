@@ -9,6 +9,7 @@
 #include <win/UniqueHandle.h>
 
 #include "FaultTestSupport.h"
+#include "Prerequisite.h"
 
 using namespace apptest;
 
@@ -258,7 +259,7 @@ TEST(Faults, DiskFillsDuringRecording) {
     SettingsKey settings;
     MediaFolders media;
     LowDiskVideos disk;
-    if (!disk.Ok()) GTEST_SKIP() << disk.Why();
+    if (!disk.Ok()) MISSING_PREREQUISITE(disk.Why());
     AppFolder folder;
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     auto app = StartApp(folder);

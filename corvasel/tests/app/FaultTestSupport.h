@@ -68,7 +68,7 @@ private:
 // its 1200 MB limit, which costs no memory until written), with My Videos on L:\Videos. The
 // size of a tmpfs can only change from the Unix side: a shell started through Wine (which runs
 // Unix programs from CreateProcess) remounts it, and the test waits for the new size. Without
-// drive L: or the right to remount, Ok() is false and Why() says why (the test skips).
+// drive L: or the right to remount, Ok() is false and Why() says why (the test fails under CI, else skips).
 // Afterwards the clips and the folder go, L: gets its size back and My Videos its value.
 class LowDiskVideos {
 public:

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "JourneySupport.h"
+#include "Prerequisite.h"
 #include "RegistryBackup.h"
+#include "TestMedia.h"
 
 using namespace apptest;
 using namespace journey;
@@ -23,6 +25,16 @@ std::wstring DefaultSettings() {
     std::string what;
     if (WaitUntil([&] { return ShowsColourBars(app, window, video, &what); })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the preview shows no colour bars: " << what;
+}
+
+// Waits until the preview shows the camera's frames one after another (two different frame
+// numbers), not a picture left standing on the screen.
+::testing::AssertionResult PreviewIsLive(const AppProcess& app) {
+    uint32_t first = 0, next = 0;
+    auto read = [&](uint32_t* number) { return testmedia::PictureFrameNumber(app.CaptureClient(kPreview), number); };
+    if (WaitUntil([&] { return read(&first); }) && WaitUntil([&] { return read(&next) && next != first; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the preview shows no moving camera frames";
 }
 
 ::testing::AssertionResult StripHolds(const AppProcess& app, int items) {
@@ -177,7 +189,7 @@ TEST(Journey, FirstDayWithANewCamera) {
 TEST(Journey, GermanUserWithAFullDisk) {
     ULARGE_INTEGER free = {};
     if (!::GetDiskFreeSpaceExW(L"L:\\", &free, nullptr, nullptr) || free.QuadPart > 50ull * 1024 * 1024)
-        GTEST_SKIP() << "no small drive L: (scripts/test.sh mounts it where it may)";
+        MISSING_PREREQUISITE("no small drive L: (scripts/test.sh mounts it where it may)");
     // Made while the usual folders are the shell's: they are the ones it empties.
     MediaFolders media;
     SettingsKey settings;
@@ -277,7 +289,8 @@ TEST(Journey, GermanUserWithAFullDisk) {
 }
 
 // Two supported cameras and an unsupported one, in several orders: the application takes the
-// first supported camera wherever it stands, and each module kind works end to end.
+// first supported camera wherever it stands, and each module kind works end to end, also one
+// whose current format is no VIDEOINFOHEADER.
 struct CameraOrder {
     const char* name;
     const wchar_t* scenario;
@@ -350,7 +363,9 @@ TEST_P(JourneyCameras, FirstSupportedCameraWorksEndToEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Orders, JourneyCameras,
     ::testing::Values(
-        CameraOrder{"UnsupportedThenVgaThenMjpg", L"--camera u1 --camera 1 --camera 6", "AlderCam",
+        // The VGA module tells its format as a VIDEOINFOHEADER2, which the application does not
+        // change: the camera keeps its 640x480.
+        CameraOrder{"UnsupportedThenVgaWithVih2FormatThenMjpg", L"--camera u1 --camera 1,vih2 --camera 6", "AlderCam",
                     L"USB#VID_7A11&PID_0A01", 2, false},
         CameraOrder{"MjpgThenUnsupportedThenYuy2", L"--camera 6 --camera u2 --camera 4", "CorlaCam [1.3M MJPG]",
                     L"USB#VID_7C33&PID_2C06", 4, true},
@@ -358,10 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
                     L"USB#VID_7B22&PID_1B13", 4, false}),
     [](const ::testing::TestParamInfo<CameraOrder>& info) { return std::string(info.param.name); });
 
-// Windows logs off during a recording: the query stops the recording (the clip is complete)
-// and saves the settings; the log-off is cancelled, the window stays; closed later, it ends
-// cleanly, makes no further clip and leaves alone a clip the user put under the next number.
-TEST(Journey, LogOffDuringARecordingCancelled) {
+// Windows asks to log off while the user only previews, and the log-off is cancelled: the next
+// recording is an ordinary one, and its stop brings the live picture back. Windows then logs off
+// during a recording: the query stops the recording (the clip is complete) and saves the
+// settings; the log-off is cancelled, the window stays; closed later, it ends cleanly, makes no
+// further clip and leaves alone a clip the user put under the next number.
+TEST(Journey, LogOffsCancelledWhilePreviewingAndDuringARecording) {
     MediaFolders media;
     SettingsKey settings;
     FreshHardware hardware;
@@ -370,13 +387,37 @@ TEST(Journey, LogOffDuringARecordingCancelled) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     AppLog log = folder.Log();
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+
     int from = log.LineCount();
+    auto query = app->Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    ASSERT_TRUE(query.has_value());
+    EXPECT_EQ(TRUE, *query);
+    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[SaveImageSetting]", from));
+    EXPECT_FALSE(log.Contains(kRecordStops, from)) << "nothing was recording";
+    auto end = app->Send(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(end.has_value());
+    from = log.LineCount();
+    ASSERT_TRUE(StartRecording(*app)) << log.Text();
+    ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
+    ASSERT_TRUE(StopRecording(*app)) << log.Text();
+    EXPECT_TRUE(log.Contains("CCorvaselDlg::InitStillGraph[OUT]", from)) << "the stop rebuilt the preview";
+    EXPECT_TRUE(PreviewIsLive(*app));
+    from = log.LineCount();
+    ASSERT_TRUE(TakeSnapshot(*app, media.Picture(L"IMG0000.jpg"))) << log.Text();
+    EXPECT_EQ(1, log.Count("CCorvaselDlg::OnSnap [IN]", from)) << "a click was refused and made again";
+    EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0000.jpg"), 640, 480));
+    const Clip first = ReadClip(media.Video(L"AVI0000.avi"));
+    EXPECT_TRUE(first.readable);
+    EXPECT_TRUE(first.cameraFrame);
+
+    from = log.LineCount();
     ASSERT_TRUE(StartRecording(*app)) << log.Text();
     ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
     ASSERT_TRUE(WriteCameraSetting(kDefaultDevice, 1, 40));
 
     from = log.LineCount();
-    const auto query = app->Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    query = app->Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
     ASSERT_TRUE(query.has_value());
     EXPECT_EQ(TRUE, *query) << "the application lets Windows log off";
     EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[IN]", from));
@@ -387,14 +428,14 @@ TEST(Journey, LogOffDuringARecordingCancelled) {
     int contrast = 0;
     EXPECT_TRUE(ReadSetting(DefaultSettings(), L"Contrast", &contrast));
     EXPECT_EQ(40, contrast);
-    const Clip clip = ReadClip(media.Video(L"AVI0000.avi"));
+    const Clip clip = ReadClip(media.Video(L"AVI0001.avi"));
     EXPECT_TRUE(clip.readable) << "the clip is complete once the query is answered";
     EXPECT_GT(clip.videoFrames, 0u);
     EXPECT_TRUE(clip.cameraFrame);
 
     // The log-off is cancelled: the application stays and answers.
     from = log.LineCount();
-    const auto end = app->Send(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    end = app->Send(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
     EXPECT_TRUE(end.has_value());
     EXPECT_TRUE(app->WaitForIdle());
     EXPECT_TRUE(app->Running());
@@ -403,7 +444,7 @@ TEST(Journey, LogOffDuringARecordingCancelled) {
 
     // Meanwhile the user copies a clip from elsewhere in, under the next number.
     from = log.LineCount();
-    ASSERT_TRUE(::CopyFileW(media.Video(L"AVI0000.avi").c_str(), media.Video(L"AVI0001.avi").c_str(), TRUE));
+    ASSERT_TRUE(::CopyFileW(media.Video(L"AVI0001.avi").c_str(), media.Video(L"AVI0002.avi").c_str(), TRUE));
     EXPECT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_SHNOTIFY_IMG] [WM_SHNOTIFY_AVI]", kAppWaitMs, from));
     EXPECT_TRUE(app->WaitForIdle());
 
@@ -413,9 +454,10 @@ TEST(Journey, LogOffDuringARecordingCancelled) {
     ASSERT_TRUE(app->WaitForExit()) << log.Text();
     EXPECT_TRUE(log.Contains("CCorvaselDlg::OnClose ================== Application Ends", from));
     EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[IN]", from));
-    const std::vector<std::wstring> clips = {L"AVI0000.avi", L"AVI0001.avi"};
-    EXPECT_EQ(clips, media.List(media.Videos(), L"*.avi"));
-    for (const std::wstring& name : clips) {
+    EXPECT_EQ((std::vector<std::wstring>{L"AVI0000.avi", L"AVI0001.avi", L"AVI0002.avi"}),
+              media.List(media.Videos(), L"*.avi"));
+    EXPECT_EQ(first.videoFrames, ReadClip(media.Video(L"AVI0000.avi")).videoFrames);
+    for (const std::wstring name : {L"AVI0001.avi", L"AVI0002.avi"}) {
         const Clip after = ReadClip(media.Video(name));
         EXPECT_TRUE(after.readable) << Narrow(name);
         EXPECT_EQ(clip.videoFrames, after.videoFrames) << Narrow(name);

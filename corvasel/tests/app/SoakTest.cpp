@@ -8,7 +8,13 @@
 //
 // CTest runs a short form. GLIMMORA_SOAK chooses the counts, e.g. scripts/soak.sh's
 // "snapshots=500,records=30,resolutions=30,enlarge=10,displays=20,blocks=10"; the allowances
-// are "handles=", "privatekb=", "gdi=", "user=" in the same variable.
+// are "privatekb=", "gdi=", "user=", "windows=", "anonkb=", "threads=", "fds=" in the
+// same variable.
+//
+// After the blocks, "shots=" more snapshots (then Ctrl+A, Delete) must leave the kernel handles
+// and GDI objects where they were, within "shothandles=" and "shotgdi=": there no graph is built,
+// and Wine's DirectShow keeps handles of every graph build (docs/endurance.md), so a handle or
+// bitmap the application leaks per snapshot shows there.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,8 +32,9 @@ namespace {
 struct SoakPlan {
     std::map<std::string, long> values = {
         {"snapshots", 16}, {"records", 3},  {"resolutions", 4}, {"enlarge", 2}, {"displays", 2}, {"blocks", 2},
-        {"handles", 20},   {"privatekb", 8192}, {"gdi", 20},    {"user", 20},
-        {"anonkb", 16384}, {"threads", 4}, {"fds", 20}};
+        {"privatekb", 8192}, {"gdi", 20},    {"user", 20}, {"windows", 0},
+        {"anonkb", 16384}, {"threads", 4}, {"fds", 20},
+        {"shots", 8},      {"shothandles", 2},  {"shotgdi", 4}};
 
     long operator[](const std::string& key) const { return values.at(key); }
     // This block's share of a total, spread evenly.
@@ -167,6 +174,20 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
         std::fflush(stdout);
     }
 
+    // Snapshots alone, after every path has run: kernel handles and GDI objects come back.
+    const ProcessCounters beforeShots = samples.back();
+    for (long i = 0; i < plan["shots"]; ++i) {
+        ASSERT_TRUE(user.Snapshot(nextPicture)) << user.Failure();
+        ++nextPicture;
+    }
+    if (plan["shots"] > 0) {
+        ASSERT_TRUE(user.WaitForStrip(static_cast<int>(plan["shots"]))) << user.Failure();
+        ASSERT_TRUE(user.DeleteAll()) << user.Failure();
+    }
+    ASSERT_TRUE(app->WaitForIdle());
+    const ProcessCounters afterShots = ReadCounters(app->Handle(), unixPid);
+    std::printf("soak after %ld more snapshots: %s\n", plan["shots"], Describe(afterShots).c_str());
+
     // The application is still whole and ends normally.
     ASSERT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
@@ -179,29 +200,41 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
                 "%ld enlarged toggles, %ld display changes, %llu s\n",
                 picturesChecked, kept, framesRead, refused, plan["resolutions"], plan["enlarge"], plan["displays"],
                 (::GetTickCount64() - started) / 1000);
+    // Every counter is read here, where Wine does not report them too (ProcessResources.h),
+    // except USER objects other than windows, which only Windows counts; the Linux process's
+    // counters exist under Wine.
+    const bool underWine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    // Handles from the first block to the last are only shown: Wine's device enumerator keeps a
+    // registry key open for each device it lists, at every graph build (docs/endurance.md).
+    std::printf("soak growth handles over graph builds (not checked): %lld\n",
+                Growth(baseline.handles, last.handles).value_or(0));
     const struct {
         const char* name;
         std::optional<long long> growth;
         long long allowed;
+        bool required;
     } checks[] = {
-        {"handles", Growth(baseline.handles, last.handles), plan["handles"]},
+        {"handles over the last snapshots", Growth(beforeShots.handles, afterShots.handles), plan["shothandles"], true},
+        {"GDI objects over the last snapshots", Growth(beforeShots.gdiObjects, afterShots.gdiObjects), plan["shotgdi"], true},
         {"private KiB", [&]() -> std::optional<long long> {
              auto g = Growth(baseline.privateBytes, last.privateBytes);
              if (g) *g /= 1024;
              return g;
-         }(), plan["privatekb"]},
-        {"GDI objects", Growth(baseline.gdiObjects, last.gdiObjects), plan["gdi"]},
-        {"USER objects", Growth(baseline.userObjects, last.userObjects), plan["user"]},
-        {"anonymous resident KiB", Growth(baseline.anonKb, last.anonKb), plan["anonkb"]},
-        {"threads", Growth(baseline.threads, last.threads), plan["threads"]},
-        {"Linux file descriptors", Growth(baseline.unixFds, last.unixFds), plan["fds"]},
+         }(), plan["privatekb"], true},
+        {"GDI objects", Growth(baseline.gdiObjects, last.gdiObjects), plan["gdi"], true},
+        {"USER objects", Growth(baseline.userObjects, last.userObjects), plan["user"], false},
+        {"windows", Growth(baseline.windows, last.windows), plan["windows"], true},
+        {"anonymous resident KiB", Growth(baseline.anonKb, last.anonKb), plan["anonkb"], underWine},
+        {"threads", Growth(baseline.threads, last.threads), plan["threads"], underWine},
+        {"Linux file descriptors", Growth(baseline.unixFds, last.unixFds), plan["fds"], underWine},
     };
     for (const auto& check : checks) {
         if (!check.growth) {
             std::printf("soak growth %s: not reported\n", check.name);
+            EXPECT_FALSE(check.required) << check.name << " could not be read";
             continue;
         }
         std::printf("soak growth %s: %lld (allowed %lld)\n", check.name, *check.growth, check.allowed);
-        EXPECT_LE(*check.growth, check.allowed) << check.name << " grew from the first block to the last";
+        EXPECT_LE(*check.growth, check.allowed) << check.name << " grew";
     }
 }

@@ -12,6 +12,8 @@
 
 #include <win/UniqueHandle.h>
 
+#include "ProcessResources.h"
+
 namespace apptest {
 
 namespace {
@@ -142,14 +144,23 @@ std::wstring UnixProcessOf(const std::wstring& marker) {
 ProcessCounters ReadCounters(HANDLE process, const std::wstring& unixPid) {
     ProcessCounters counters;
     DWORD handles = 0;
-    if (::GetProcessHandleCount(process, &handles) && handles > 0) counters.handles = handles;
+    if (::GetProcessHandleCount(process, &handles) && handles > 0)
+        counters.handles = handles;
+    else
+        counters.handles = testing_support::KernelHandleCount(::GetProcessId(process));
     PROCESS_MEMORY_COUNTERS_EX memory = {};
     memory.cb = sizeof(memory);
     if (::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory)) &&
         memory.PrivateUsage > 0)
         counters.privateBytes = memory.PrivateUsage;
-    if (const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS)) counters.gdiObjects = gdi;
+    else
+        counters.privateBytes = testing_support::PrivateCommitBytes(process);
+    if (const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS))
+        counters.gdiObjects = gdi;
+    else
+        counters.gdiObjects = testing_support::GdiObjectCount(process);
     if (const DWORD user = ::GetGuiResources(process, GR_USEROBJECTS)) counters.userObjects = user;
+    counters.windows = testing_support::WindowCount(::GetProcessId(process));
     if (!unixPid.empty()) {
         const std::wstring dir = L"Z:\\proc\\" + unixPid + L"\\";
         const std::string status = ReadWholeFile(dir + L"status");
@@ -184,6 +195,7 @@ std::string Describe(const ProcessCounters& c) {
     put("privateBytes", c.privateBytes);
     put("gdi", c.gdiObjects);
     put("user", c.userObjects);
+    put("windows", c.windows);
     put("rssAnonKb", c.anonKb);
     put("vmSizeKb", c.virtualKb);
     put("threads", c.threads);

@@ -38,11 +38,14 @@ private:
 };
 
 // A process's resource counters. A counter the system does not report reads as nullopt.
+// Where Wine 8 reports no handles, private bytes or GDI objects, they are read from outside the
+// process instead (ProcessResources.h); USER objects it cannot, only the windows among them.
 struct ProcessCounters {
-    std::optional<DWORD> handles;        // GetProcessHandleCount
-    std::optional<SIZE_T> privateBytes;  // GetProcessMemoryInfo's PrivateUsage
-    std::optional<DWORD> gdiObjects;     // GetGuiResources
-    std::optional<DWORD> userObjects;
+    std::optional<DWORD> handles;        // GetProcessHandleCount, else the system's handle list
+    std::optional<SIZE_T> privateBytes;  // GetProcessMemoryInfo's PrivateUsage, else committed private regions
+    std::optional<DWORD> gdiObjects;     // GetGuiResources, else the process's GDI handle table
+    std::optional<DWORD> userObjects;    // GetGuiResources
+    std::optional<DWORD> windows;        // the process's windows, message-only ones included
     // The Linux process behind it (Wine 8 reports none of the above for another process):
     // anonymous resident memory, address space, threads, open file descriptors.
     std::optional<SIZE_T> anonKb;

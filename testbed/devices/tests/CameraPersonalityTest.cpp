@@ -150,10 +150,11 @@ TEST(CameraOptionsTest, ParseAndPrint) {
 TEST(CameraOptionsTest, FormatFailureOptions) {
     CameraOptions options;
     std::wstring error;
-    ASSERT_TRUE(CameraOptions::Parse(L"failgetformat,failsetformat", &options, &error));
+    ASSERT_TRUE(CameraOptions::Parse(L"vih2,failgetformat,failsetformat", &options, &error));
     EXPECT_TRUE(options.failSetFormat);
     EXPECT_TRUE(options.failGetFormat);
-    EXPECT_EQ(L"failsetformat,failgetformat", options.ToText());
+    EXPECT_TRUE(options.vih2Format);
+    EXPECT_EQ(L"failsetformat,failgetformat,vih2", options.ToText());
     ASSERT_TRUE(CameraOptions::Parse(L"hd720", &options, &error));
-    EXPECT_FALSE(options.failSetFormat || options.failGetFormat);
+    EXPECT_FALSE(options.failSetFormat || options.failGetFormat || options.vih2Format);
 }

@@ -22,6 +22,7 @@
 #include "MuxSettingsRecord.h"
 #include "FileUtil.h"
 #include "GraphHelpers.h"
+#include "Prerequisite.h"
 #include "StandinTestGraph.h"
 #include "TempDir.h"
 #include "VideoTypes.h"
@@ -350,7 +351,7 @@ TEST(MuxWriterGraphTest, AFullDiskStopsTheWriterWithAnErrorEventAndLeavesAReadab
     win::ComInit com;
     ULARGE_INTEGER available = {}, total = {}, free = {};
     if (!::GetDiskFreeSpaceExW(L"L:\\", &available, &total, &free) || total.QuadPart > 64ull << 20)
-        GTEST_SKIP() << "no small drive L: (scripts/test.sh mounts one where it may)";
+        MISSING_PREREQUISITE("no small drive L: (scripts/test.sh mounts one where it may)");
     const std::wstring path = L"L:\\full.avi";
     ::DeleteFileW(path.c_str());
     {
