@@ -1,5 +1,6 @@
 // Process-wide state of the capture application. The objects with constructors are defined in
-// CorvaselApp.cpp, in the order in which they must be built; the plain globals start at zero.
+// CorvaselApp.cpp, in the order in which they must be built; the plain globals (AppGlobals.cpp)
+// start at zero.
 //
 // Threads: everything here belongs to the user-interface thread, except g_bUpdating (raised by
 // that thread, cleared by the thumbnail worker) and g_csThumbnails (held by the worker).

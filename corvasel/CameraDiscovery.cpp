@@ -8,6 +8,7 @@
 #include "CameraMatch.h"
 #include "CorvaselDlg.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -80,26 +81,6 @@ void CCorvaselDlg::FindCaptureFilter(IBaseFilter** ppFilter) {
     }
 }
 
-int CCorvaselDlg::FindFirstVideoDevice() {
-    // The callers give this back with CoUninitialize when nothing was bound.
-    ::CoInitialize(nullptr);
-    ComPtr<IEnumMoniker> monikers = EnumVideoInputDevices(CLSCTX_INPROC_SERVER);
-    if (!monikers) return 0;
-    monikers->Reset();
-    ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag)))) continue;
-        CString strName;
-        if (!ReadBagText(bag.Get(), L"FriendlyName", strName)) continue;
-        m_pVideoCapture.Reset();
-        if (moniker->BindToObject(nullptr, nullptr, IID_PPV_ARGS(m_pVideoCapture.ReleaseAndGetAddressOf())) == S_OK)
-            return 0;
-        m_pVideoCapture.Reset();
-    }
-    return 0;
-}
-
 bool CCorvaselDlg::chkDeviceIdProceed(CString& strDevicePath) {
     const glimmora::SupportedCamera* pCamera = FindSupportedCameraId(strDevicePath);
     if (!pCamera) return false;
@@ -113,6 +94,7 @@ bool CCorvaselDlg::chkDeviceIdProceed(CString& strDevicePath) {
 }
 
 HRESULT CCorvaselDlg::CheckResolution(IAMStreamConfig* pConfig) {
+    const TraceScope trace("CCorvaselDlg::CheckResolution");
     if (pConfig) {
         int nCount = 0, nSize = 0;
         if (SUCCEEDED(pConfig->GetNumberOfCapabilities(&nCount, &nSize)) && nSize > 0) {

@@ -19,14 +19,7 @@ CLogFile g_LogFile(g_szTraceLogName, 1, 3);
 CString g_strLangFile;
 CString g_strLangCode;
 CString g_strLangSection;
-
-UINT g_uInstanceMsg;
-std::atomic<bool> g_bUpdating{false};
-CRITICAL_SECTION g_csThumbnails;
-HWND g_hMainDlg;
-int g_bDisplayChanging;
-ULONG_PTR g_gdiplusToken;
-int g_nResMenuRedraws;
+// The plain globals, zero before any object is built, are in AppGlobals.cpp.
 
 CCorvaselApp::CCorvaselApp() : CSingleInstanceApp(CORVASEL_INSTANCE_NAME) {}
 

@@ -64,6 +64,7 @@ CCorvaselDlg::CCorvaselDlg(CWnd* pParent)
 }
 
 CCorvaselDlg::~CCorvaselDlg() {
+    const TraceScope trace("CCorvaselDlg::~CCorvaselDlg");
     // The worker holds g_csThumbnails for its whole run: it must be gone first.
     StopThumbnailWorker();
     ::DeleteCriticalSection(&g_csThumbnails);
@@ -73,6 +74,8 @@ BOOL CCorvaselDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ReadLogLevel();
     TraceLog("CCorvaselDlg::OnInitDialog ================== Application Starts ======================");
+    // Its entry line comes after the level is read, and after the line that opens a session.
+    const TraceScope trace("CCorvaselDlg::OnInitDialog");
 
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
@@ -139,6 +142,7 @@ BOOL CCorvaselDlg::OnInitDialog() {
 }
 
 void CCorvaselDlg::RegisterShellNotifications() {
+    const TraceScope trace("CCorvaselDlg::RegisterShellNotifications");
     const struct {
         int nFolder;
         UINT uMessage;
@@ -154,6 +158,7 @@ void CCorvaselDlg::RegisterShellNotifications() {
 }
 
 void CCorvaselDlg::PlacePreviewArea() {
+    const TraceScope trace("CCorvaselDlg::PlacePreviewArea");
     m_StaticPreview.SetWindowPos(nullptr, 0, 0, m_bLargeLayout ? 640 : 500, m_bLargeLayout ? 480 : 375,
                                  SWP_NOZORDER);
     HANDLE hPlaceholder = ::LoadImageW(AfxGetResourceHandle(),
@@ -166,6 +171,7 @@ void CCorvaselDlg::PlacePreviewArea() {
 }
 
 void CCorvaselDlg::SetUpResolutionMenu() {
+    const TraceScope trace("CCorvaselDlg::SetUpResolutionMenu");
     m_fontResMenu.CreateFont(14, 0, 0, 0, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_ROMAN | DEFAULT_PITCH, L"Times New Roman");
     m_ListResolution.m_bShown = false;
@@ -182,6 +188,7 @@ void CCorvaselDlg::SetUpResolutionMenu() {
 }
 
 void CCorvaselDlg::SetUpThumbnailStrip() {
+    const TraceScope trace("CCorvaselDlg::SetUpThumbnailStrip");
     g_ImageList.Create(80, 60, ILC_COLOR24, 0, 1);
     m_ListThumbnail.SendMessage(LVM_SETBKCOLOR, 0, RGB(99, 99, 99));
     m_ListThumbnail.SetWindowPos(nullptr, 0, m_bLargeLayout ? 521 : 413,
@@ -195,6 +202,7 @@ void CCorvaselDlg::SetUpThumbnailStrip() {
 }
 
 void CCorvaselDlg::PlaceButtons() {
+    const TraceScope trace("CCorvaselDlg::PlaceButtons");
     const int y = m_bLargeLayout ? 485 : 380;
     m_BtnSnap.SetWindowPos(nullptr, 5, y, 40, 30, SWP_NOZORDER);
     m_BtnSnap.LoadBitmaps(IDB_SNAP);
@@ -210,6 +218,7 @@ void CCorvaselDlg::PlaceButtons() {
 
 void CCorvaselDlg::OnClose() {
     TraceLog("CCorvaselDlg::OnClose ================== Application Ends ======================");
+    const TraceScope trace("CCorvaselDlg::OnClose");
     if (pBuffer) {
         ::free(pBuffer);
         pBuffer = nullptr;
@@ -219,7 +228,7 @@ void CCorvaselDlg::OnClose() {
 }
 
 BOOL CCorvaselDlg::OnQueryEndSession() {
-    TraceLog("CCorvaselDlg::OnQueryEndSession[IN]");
+    const TraceScope trace("CCorvaselDlg::OnQueryEndSession");
     if (!m_bSkipSaveSettings) {
         TraceLog("CCorvaselDlg::OnQueryEndSession[SaveImageSetting]");
         SaveImageSetting();
@@ -241,7 +250,7 @@ void CCorvaselDlg::OnEndSession(BOOL bEnding) {
 BOOL CCorvaselDlg::DestroyWindow() {
     // The framework calls this once more after the window is gone (the suspend road).
     if (!m_hWnd) return CDialog::DestroyWindow();
-    TraceLog("CCorvaselDlg::DestroyWindow[IN]");
+    const TraceScope trace("CCorvaselDlg::DestroyWindow");
     if (!m_bSkipSaveSettings) {
         TraceLog("CCorvaselDlg::DestroyWindow[SaveImageSetting]");
         SaveImageSetting();

@@ -11,6 +11,7 @@
 #include "LangText.h"
 #include "MediaFiles.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CCorvaselDlg, CDialog)
@@ -83,10 +84,12 @@ BOOL CCorvaselDlg::OnEraseBkgnd(CDC*) {
 }
 
 HCURSOR CCorvaselDlg::OnQueryDragIcon() {
+    const TraceScope trace("CCorvaselDlg::OnQueryDragIcon");
     return static_cast<HCURSOR>(m_hIcon);
 }
 
 void CCorvaselDlg::OnSize(UINT nType, int cx, int cy) {
+    const TraceScope trace("CCorvaselDlg::OnSize");
     if (nType == SIZE_MAXIMIZED) {
         ShowWindow(SW_SHOWNORMAL);
         return;
@@ -130,6 +133,7 @@ void CCorvaselDlg::OnMouseMove(UINT, CPoint) {
 }
 
 void CCorvaselDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    const TraceScope trace("CCorvaselDlg::OnSysCommand");
     if ((nID & 0xFFF0) == 0x0010) {
         CAboutDlg about;
         about.DoModal();
@@ -191,6 +195,7 @@ LRESULT CCorvaselDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CCorvaselDlg::OnDisplayChange() {
+    const TraceScope trace("CCorvaselDlg::OnDisplayChange");
     TraceLog("CCorvaselDlg::WindowProc[WM_DISPLAYCHANGE] In");
     if (g_bDisplayChanging) return;
     g_bDisplayChanging = TRUE;
@@ -211,6 +216,7 @@ void CCorvaselDlg::OnDisplayChange() {
 }
 
 void CCorvaselDlg::OnGraphNotify() {
+    const TraceScope trace("CCorvaselDlg::OnGraphNotify");
     TraceLog("CCorvaselDlg::WindowProc message == WM_FGNOTIFY!!!");
     if (!m_pMediaEvent) return;
     bool bAbort = false;
@@ -232,6 +238,7 @@ void CCorvaselDlg::OnGraphNotify() {
 }
 
 void CCorvaselDlg::ShowErrorBox(LPCWSTR lpszText) {
+    const TraceScope trace("CCorvaselDlg::ShowErrorBox");
     if (CWnd* pSnap = GetDlgItem(IDC_SNAP)) pSnap->EnableWindow(FALSE);
     ::MessageBoxW(nullptr, lpszText, GetLangText(L"Error", L"Error!"), MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
 }

@@ -9,6 +9,7 @@
 #include <sdk/vidcap.h>
 #include <win/UniqueModule.h>
 #include "TraceLog.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -59,6 +60,7 @@ ComPtr<IVideoProcAmp> ProcessingNode(IBaseFilter* pCapture, bool* pbHasTopology)
 }  // namespace
 
 bool CCorvaselDlg::setSubKeySettingPath(CString strDevicePath) {
+    const TraceScope trace("CCorvaselDlg::setSubKeySettingPath");
     TraceLogW(L"CCorvaselDlg::setSubKeySettingPath DevicePath=%s", (LPCWSTR)strDevicePath);
     // A path that names no key of its own leaves the camera without one: nothing is then read
     // or written (never the shared root, never a key cut short that could be another camera's).
@@ -75,6 +77,7 @@ bool CCorvaselDlg::OpenSettingsKey(CRegistryStore& store) {
 }
 
 bool CCorvaselDlg::SaveDefaultImageSetting() {
+    const TraceScope trace("CCorvaselDlg::SaveDefaultImageSetting");
     CRegistryStore store;
     if (!OpenSettingsKey(store)) return false;
     store.WriteBinaryInt(kPowerLineFrequencyName, kFrequencyUndetermined);
@@ -93,6 +96,7 @@ bool CCorvaselDlg::SaveDefaultImageSetting() {
 }
 
 void CCorvaselDlg::PowerLineFrequency() {
+    const TraceScope trace("CCorvaselDlg::PowerLineFrequency");
     const CString strLibrary = m_strAppDir + L"glint_a.dll";
     TraceLogW(L"CCorvaselDlg::PowerLineFrequency pFileName=%s", (LPCWSTR)strLibrary);
     CRegistryStore store;
@@ -135,9 +139,12 @@ void CCorvaselDlg::PowerLineFrequency() {
 }
 
 void CCorvaselDlg::LoadImageSetting() {
-    TraceLog("CCorvaselDlg::LoadImageSetting [IN!!!]");
+    TraceScope trace("CCorvaselDlg::LoadImageSetting [IN!!!]", "CCorvaselDlg::LoadImageSetting [OUT!!!]");
     ComPtr<IAMVideoProcAmp> procAmp;
-    if (!m_pVideoCapture || FAILED(m_pVideoCapture.As(&procAmp))) return;
+    if (!m_pVideoCapture || FAILED(m_pVideoCapture.As(&procAmp))) {
+        trace.Dismiss();   // a camera without the interface: no exit line
+        return;
+    }
     long lValue = 0, lFlags = 0;
     // Without brightness's flags the values are set as manual ones.
     if (FAILED(procAmp->Get(VideoProcAmp_Brightness, &lValue, &lFlags))) lFlags = kFlagsManual;
@@ -146,10 +153,10 @@ void CCorvaselDlg::LoadImageSetting() {
         for (const PictureProperty& p : kProperties) procAmp->Set(p.lProperty, store.ReadInt(p.lpszName, 0), lFlags);
         procAmp->Set(kGain.lProperty, store.ReadInt(kGain.lpszName, 0), lFlags);
     }
-    TraceLog("CCorvaselDlg::LoadImageSetting [OUT!!!]");
 }
 
 void CCorvaselDlg::SaveImageSetting() {
+    const TraceScope trace("CCorvaselDlg::SaveImageSetting");
     if (!m_pVideoCapture) return;
     ComPtr<IAMVideoProcAmp> procAmp;
     m_pVideoCapture.As(&procAmp);
@@ -181,7 +188,8 @@ void CCorvaselDlg::SaveImageSetting() {
 }
 
 void CCorvaselDlg::OnBnClickedProperties() {
-    if (m_bEnlarged) return;
+    if (m_bEnlarged) return;   // nothing at all, not even a trace line
+    const TraceScope trace("CCorvaselDlg::OnBnClickedProperties");
     ComPtr<ISpecifyPropertyPages> pages;
     if (!m_pVideoCapture ||
         m_pVideoCapture->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(pages.GetAddressOf())) != S_OK)

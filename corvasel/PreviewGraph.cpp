@@ -9,6 +9,7 @@
 
 #include <dshow/MediaTypeUtil.h>
 #include "TraceLog.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -44,6 +45,7 @@ HRESULT CreateFilter(REFCLSID clsid, ComPtr<IBaseFilter>& filter) {
 }  // namespace
 
 void CCorvaselDlg::PlaceVideoWindow(IVideoWindow* pWindow, int nCode) {
+    const TraceScope trace("CCorvaselDlg::PlaceVideoWindow");
     const VideoPlacement* p = FindPlacement(nCode);
     if (!p) return;   // other codes stay where the renderer put them
     const RECT& r = m_bLargeLayout ? p->large : p->small;
@@ -54,6 +56,7 @@ void CCorvaselDlg::PlaceVideoWindow(IVideoWindow* pWindow, int nCode) {
 }
 
 void CCorvaselDlg::PlaceVideoWindowEnlarged(IVideoWindow* pWindow) {
+    const TraceScope trace("CCorvaselDlg::PlaceVideoWindowEnlarged");
     // One move for the whole rectangle (see PlaceVideoWindow).
     CRect rect;
     if (::IsWindow(m_StaticPreview.m_hWnd) && ::GetWindowRect(m_hWnd, &rect)) {
@@ -67,6 +70,7 @@ void CCorvaselDlg::PlaceVideoWindowEnlarged(IVideoWindow* pWindow) {
 }
 
 HRESULT CCorvaselDlg::InitStillGraph() {
+    // No scope: a failed build writes its failure line and no exit line after it.
     TraceLog("CCorvaselDlg::InitStillGraph[IN]");
     ::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_ALL, IID_PPV_ARGS(m_pGraph.ReleaseAndGetAddressOf()));
     if (!m_pGraph) {
@@ -249,6 +253,7 @@ HRESULT CCorvaselDlg::InitStillGraph() {
 }
 
 HRESULT CCorvaselDlg::GetDownScaler(IBaseFilter** ppFilter, IDownScaler** ppDownScaler) {
+    const TraceScope trace("CCorvaselDlg::GetDownScaler");
     *ppFilter = nullptr;
     ::CoCreateInstance(CLSID_DownScaler, nullptr, CLSCTX_ALL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
     if (!*ppFilter) {
@@ -285,6 +290,7 @@ HRESULT CCorvaselDlg::GetPin(IBaseFilter* pFilter, PIN_DIRECTION dir, int nIndex
 }
 
 HRESULT CCorvaselDlg::AddGraphToRot() {
+    const TraceScope trace("CCorvaselDlg::AddGraphToRot");
     if (!m_pGraph) return E_POINTER;
     ComPtr<IRunningObjectTable> rot;
     HRESULT hr = ::GetRunningObjectTable(0, &rot);
@@ -301,6 +307,7 @@ HRESULT CCorvaselDlg::AddGraphToRot() {
 }
 
 void CCorvaselDlg::RemoveGraphFromRot() {
+    const TraceScope trace("CCorvaselDlg::RemoveGraphFromRot");
     if (m_dwRegister == 0) return;
     ComPtr<IRunningObjectTable> rot;
     if (SUCCEEDED(::GetRunningObjectTable(0, &rot))) rot->Revoke(m_dwRegister);
@@ -308,6 +315,7 @@ void CCorvaselDlg::RemoveGraphFromRot() {
 }
 
 void CCorvaselDlg::ClearGraphs() {
+    const TraceScope trace("CCorvaselDlg::ClearGraphs");
     if (GetLogLevel() >= 2) RemoveGraphFromRot();
     if (!m_pGraph) return;
     ComPtr<IMediaControl> control;
@@ -330,6 +338,7 @@ void CCorvaselDlg::ClearGraphs() {
 }
 
 void CCorvaselDlg::ResetVindow() {
+    const TraceScope trace("CCorvaselDlg::ResetVindow");
     ComPtr<IVideoWindow> window;
     if (m_pGraph) m_pGraph.As(&window);
     if (!window) {

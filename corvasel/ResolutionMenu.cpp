@@ -4,6 +4,7 @@
 #include "CorvaselDlg.h"
 #include "ResolutionCodes.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 #include "resource.h"
 
 namespace {
@@ -44,6 +45,7 @@ void CCorvaselDlg::OnBnClickedResolution() {
     if (m_bEnlarged) return;
     TraceLog("CCorvaselDlg::OnBnClickedResolution[IN]    m_bVGAModule=%d  bHaveQHVGA=%d  bHaveQSVGA=%d", m_bVGAModule,
              bHaveQHVGA, bHaveQSVGA);
+    const TraceScope trace(nullptr, "CCorvaselDlg::OnBnClickedResolution[OUT]");
     if (!m_ListResolution.m_bShown) {
         m_ListResolution.SetWindowPos(nullptr, 140, m_nResMenuTop, 90, ResolutionMenuHeight(),
                                       SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER);
@@ -57,13 +59,14 @@ void CCorvaselDlg::OnBnClickedResolution() {
 }
 
 void CCorvaselDlg::RedrawResMenuTick() {
-    TraceLog("CCorvaselDlg::OnTimer[IN] ==>RedrawResMenuTimer");
+    const TraceScope trace("CCorvaselDlg::OnTimer[IN] ==>RedrawResMenuTimer", "CCorvaselDlg::OnTimer[OUT]");
     m_ListResolution.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     if (g_nResMenuRedraws > 5) KillTimer(RedrawResMenuTimer);
     ++g_nResMenuRedraws;
 }
 
 void CCorvaselDlg::OnLbnSelchangeResolutionSel() {
+    const TraceScope trace("CCorvaselDlg::OnLbnSelchangeResolutionSel");
     const int nIndex = m_ListResolution.GetCurSel();
     const std::vector<int> codes = OfferedResolutionCodes();
     // A drop-down left open when a recording started must not rebuild the graph under the
@@ -98,6 +101,7 @@ void CCorvaselDlg::OnLbnSelchangeResolutionSel() {
 }
 
 void CCorvaselDlg::RebuildGraphTick() {
+    const TraceScope trace("CCorvaselDlg::OnTimer[IN] ==>RebuildGraphTimer", "CCorvaselDlg::OnTimer[OUT]");
     KillTimer(RebuildGraphTimer);
     // A recording started since the choice already runs at the chosen size.
     if (m_nCapState != 0) return;
@@ -128,6 +132,7 @@ void CCorvaselDlg::GetRectToWorkMonitor() {
 }
 
 void CCorvaselDlg::OnStnDblclickPreview() {
+    const TraceScope trace("CCorvaselDlg::OnStnDblclickPreview");
     if (m_ListResolution.m_bShown) {
         m_ListResolution.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOSIZE);
         m_ListThumbnail.ModifyStyle(WS_DISABLED, 0);

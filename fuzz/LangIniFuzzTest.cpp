@@ -183,18 +183,6 @@ std::wstring DefaultCode() {
     return text;
 }
 
-std::set<std::wstring> FilesIn(const std::wstring& folder) {
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = ::FindFirstFileW((folder + L"\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (std::wstring(fd.cFileName) != L"." && std::wstring(fd.cFileName) != L"..") names.insert(fd.cFileName);
-    } while (::FindNextFileW(h, &fd));
-    ::FindClose(h);
-    return names;
-}
-
 // A language value for a case, as the child sets it: the registry type as 4 bytes, then the
 // data; type FFFFFFFFh for no value. *data receives the data.
 std::string FuzzLanguageValue(FuzzRandom& r, bool* present, std::string* data) {

@@ -5,11 +5,16 @@
 // (under Wine also for a text-typed value of exactly 4 bytes);
 // the fixed-size readers write no byte past their buffer and fail on a longer value; ReadString
 // gives a text of at most 254 characters (its data up to the first nul) for a text type and the
-// default for any other; ReadFont fails or gives a font; nothing is written to the key; the
+// default for any other; ReadDouble gives the data as a number when it has at most 8 bytes and
+// the default otherwise; ReadFont makes a font of exactly the stored LOGFONTW when the value is
+// no longer than one and leaves the caller's font alone otherwise; nothing is written to the key; the
 // heaps stay intact (Wine's heap checking, CMake).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "CRegistryStore.h"
@@ -135,12 +140,47 @@ TEST(RegistryStoreFuzzTest, StoredValuesOfAnyTypeAndSizeHaveDefinedReads) {
             ++texts;
         }
 
-        CFont font;
-        if (store.ReadFont(L"V", &font)) {
-            EXPECT_NE(nullptr, font.GetSafeHandle());
-            ++fonts;
+        // ReadDouble: the data padded with zeros to 8 bytes, or the default; compared bit for
+        // bit, since random bytes are often a NaN.
+        const double fallbackDouble = 0.5;
+        const double d = store.ReadDouble(L"V", fallbackDouble);
+        const bool doubleRefused = std::memcmp(&d, &fallbackDouble, sizeof(d)) == 0;
+        if (data.size() > 8) {
+            EXPECT_TRUE(doubleRefused) << "a value longer than 8 bytes";
+        } else if (!(exactText(8) && doubleRefused)) {
+            unsigned char expected[8] = {};
+            std::memcpy(expected, data.data(), data.size());
+            EXPECT_EQ(0, std::memcmp(&d, expected, sizeof(d))) << "ReadDouble of " << data.size() << " bytes";
         }
-        store.ReadDouble(L"V", 0.5);
+
+        // ReadFont: a value of at most a LOGFONTW becomes a font made from exactly those bytes
+        // (padded with zeros, the face name cut to its 32 characters); a longer one fails and
+        // leaves the caller's font alone.
+        CFont font;
+        LOGFONTW tahoma = {};
+        tahoma.lfHeight = -12;
+        std::wcscpy(tahoma.lfFaceName, L"Tahoma");
+        ASSERT_TRUE(font.CreateFontIndirect(&tahoma));
+        const HGDIOBJ before_font = font.GetSafeHandle();
+        const BOOL fontRead = store.ReadFont(L"V", &font);
+        if (data.size() > sizeof(LOGFONTW)) {
+            EXPECT_FALSE(fontRead);
+        }
+        if (fontRead) {
+            LOGFONTW expected = {};
+            std::memcpy(&expected, data.data(), std::min(data.size(), sizeof(expected)));
+            expected.lfFaceName[LF_FACESIZE - 1] = 0;
+            LOGFONTW made = {};
+            ASSERT_EQ(static_cast<int>(sizeof(made)), ::GetObjectW(font.GetSafeHandle(), sizeof(made), &made));
+            // Wine's fonts take their orientation from the escapement; every other number is kept.
+            made.lfOrientation = expected.lfOrientation;
+            EXPECT_EQ(0, std::memcmp(&expected, &made, offsetof(LOGFONTW, lfFaceName))) << "the font's numbers";
+            EXPECT_STREQ(expected.lfFaceName, made.lfFaceName) << "the font's face";
+            ++fonts;
+        } else if (!exactText(sizeof(LOGFONTW))) {
+            EXPECT_GT(data.size(), sizeof(LOGFONTW)) << "a value that fits was refused";
+            EXPECT_EQ(before_font, font.GetSafeHandle()) << "a refused read changed the font";
+        }
         ASSERT_TRUE(ProcessHeapsValid());
         EXPECT_EQ(before, KeySnapshot(path)) << "a read wrote to the key";
     }
@@ -149,6 +189,7 @@ TEST(RegistryStoreFuzzTest, StoredValuesOfAnyTypeAndSizeHaveDefinedReads) {
     std::printf("%d numbers, %d texts, %d fonts\n", numbers, texts, fonts);
     EXPECT_GT(numbers, cases / 10);
     EXPECT_GT(texts, cases / 10);
+    EXPECT_GT(fonts, cases / 10);
 }
 
 }  // namespace

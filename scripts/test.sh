@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The test command: set-up, both builds, then every test under Wine. Ends with CTest's summary
+# The test command: set-up, both builds (the benchmarks built, not run), the static checks of the
+# deliverables, then every test under Wine. Ends with CTest's summary
 # and the time each phase took, and exits non-zero when anything fails. Extra arguments go to
 # ctest (for example -R tracelog).
 set -uo pipefail
@@ -23,8 +24,13 @@ report_phases() {
 }
 
 phase set-up "$here/scripts/setup.sh" || exit 1
-phase build-x86_64 build x86_64 || exit 1
+# The benchmarks are built (not run) so that they cannot stop compiling unseen.
+phase build-x86_64 build x86_64 --target all bench || exit 1
 phase build-i686 build i686 || exit 1
+# The 32-bit deliverables are never run here: their exports, imports and machine type are
+# checked in the files (docs/build-and-test.md), the 64-bit ones' likewise.
+check_deliverables() { "$here/scripts/check-deliverables.sh" i686 && "$here/scripts/check-deliverables.sh" x86_64; }
+phase check-deliverables check_deliverables || { report_phases; exit 1; }
 
 trap 'stop_runtime; report_phases' EXIT
 start_display || exit 1

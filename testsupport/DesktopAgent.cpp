@@ -20,10 +20,12 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DesktopActions.h"
 #include "FileUtil.h"
+#include "ProcessRun.h"
 #include <win/UniqueHandle.h>
 
 using namespace testing_support;
@@ -52,17 +54,16 @@ MouseButton Button(const wchar_t* text) {
 }
 
 // The new process takes this process's desktop for all its threads (see TestDesktop::Launch).
-int Launch(DWORD callerPid, const std::wstring& exe, std::wstring commandLine, const std::wstring& dir) {
+int Launch(DWORD callerPid, const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir) {
     win::UniqueHandle caller(::OpenProcess(PROCESS_DUP_HANDLE, FALSE, callerPid));
     if (!caller || exe.empty() || commandLine.empty()) return kFailed;
-    STARTUPINFOW startup = {sizeof(startup)};
-    PROCESS_INFORMATION info = {};
-    if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                          dir == L"-" ? nullptr : dir.c_str(), &startup, &info)) {
-        printf("CreateProcess error %lu\n", ::GetLastError());
+    testing_support::SuspendedProcess created =
+        testing_support::CreateSuspendedProcess(exe, commandLine, dir == L"-" ? L"" : dir);
+    if (!created.process) {
+        printf("CreateProcess error %lu\n", created.error);
         return kFailed;
     }
-    win::UniqueHandle process(info.hProcess), thread(info.hThread);
+    const win::UniqueHandle process(std::move(created.process)), thread(std::move(created.thread));
     HANDLE processThere = nullptr, threadThere = nullptr;
     if (!::DuplicateHandle(::GetCurrentProcess(), process.Get(), caller.Get(), &processThere, 0, FALSE,
                            DUPLICATE_SAME_ACCESS) ||

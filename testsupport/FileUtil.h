@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <set>
 #include <string>
 
 namespace testing_support {
@@ -11,6 +12,8 @@ bool FileExists(const std::wstring& path);
 std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool CopyFileTo(const std::wstring& from, const std::wstring& to);
+// The names of a folder's files and folders ("." and ".." left out); empty when it cannot be read.
+std::set<std::wstring> FilesIn(const std::wstring& folder);
 // Folder of the running test program, with a trailing backslash.
 std::wstring ExeFolder();
 std::string Narrow(const std::wstring& text);   // to the ANSI code page

@@ -28,6 +28,24 @@ DWORD RunRegsvr32(const std::wstring& args) {
     return RunToExit(L"regsvr32.exe " + args);
 }
 
+SuspendedProcess CreateSuspendedProcess(const std::wstring& exe, const std::wstring& commandLine,
+                                        const std::wstring& currentDir) {
+    SuspendedProcess created;
+    std::vector<wchar_t> command(commandLine.begin(), commandLine.end());
+    command.push_back(0);
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION info = {};
+    if (!::CreateProcessW(exe.empty() ? nullptr : exe.c_str(), command.data(), nullptr, nullptr, FALSE,
+                          CREATE_SUSPENDED, nullptr, currentDir.empty() ? nullptr : currentDir.c_str(), &startup,
+                          &info)) {
+        created.error = ::GetLastError();
+        return created;
+    }
+    created.process.Reset(info.hProcess);
+    created.thread.Reset(info.hThread);
+    return created;
+}
+
 win::UniqueHandle CreateKillOnCloseJob() {
     win::UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
     if (!job) return job;

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "ConsoleRun.h"
 #include "FileUtil.h"
+#include "ProcessRun.h"
 #include "TempDir.h"
 
 namespace testing_support {
@@ -155,17 +157,13 @@ bool TestDesktop::PressKeys(std::initializer_list<WORD> keys, DWORD pid, HWND fr
 bool TestDesktop::Launch(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& currentDir,
                          win::UniqueHandle* process, win::UniqueHandle* thread, std::wstring* error) const {
     if (IsOwn()) {
-        std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
-        buffer.push_back(0);
-        STARTUPINFOW startup = {sizeof(startup)};
-        PROCESS_INFORMATION info = {};
-        if (!::CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                              currentDir.empty() ? nullptr : currentDir.c_str(), &startup, &info)) {
-            *error = L"CreateProcess failed, error " + std::to_wstring(::GetLastError());
+        SuspendedProcess created = CreateSuspendedProcess(exe, commandLine, currentDir);
+        if (!created.process) {
+            *error = L"CreateProcess failed, error " + std::to_wstring(created.error);
             return false;
         }
-        process->Reset(info.hProcess);
-        thread->Reset(info.hThread);
+        *process = std::move(created.process);
+        *thread = std::move(created.thread);
         return true;
     }
     // The agent puts the new process's handles into this process and prints their values.

@@ -1,7 +1,7 @@
 #include "VirtualDesktop.h"
 
 #include <atomic>
-#include <vector>
+#include <utility>
 
 #include "ProcessRun.h"
 #include "Wait.h"
@@ -19,25 +19,19 @@ std::wstring UniqueName(const wchar_t* prefix) {
 
 // Starts explorer.exe making a desktop; its process joins the job before it runs.
 win::UniqueHandle StartExplorer(const std::wstring& arguments, HANDLE job, DWORD* error) {
-    std::wstring command = L"explorer.exe " + arguments;
-    std::vector<wchar_t> buffer(command.begin(), command.end());
-    buffer.push_back(0);
-    STARTUPINFOW startup = {sizeof(startup)};
-    PROCESS_INFORMATION info = {};
-    if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                          &startup, &info)) {
-        *error = ::GetLastError();
+    SuspendedProcess explorer = CreateSuspendedProcess(L"", L"explorer.exe " + arguments);
+    if (!explorer.process) {
+        *error = explorer.error;
         return win::UniqueHandle();
     }
-    win::UniqueHandle process(info.hProcess), thread(info.hThread);
-    if (job && !::AssignProcessToJobObject(job, process.Get())) {
+    if (job && !::AssignProcessToJobObject(job, explorer.process.Get())) {
         *error = ::GetLastError();
-        ::TerminateProcess(process.Get(), kKilled);
+        ::TerminateProcess(explorer.process.Get(), kKilled);
         return win::UniqueHandle();
     }
-    ::ResumeThread(thread.Get());
+    ::ResumeThread(explorer.thread.Get());
     *error = 0;
-    return process;
+    return std::move(explorer.process);
 }
 
 SIZE RealScreenSize() {

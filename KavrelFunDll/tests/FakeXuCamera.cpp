@@ -32,7 +32,7 @@ ComPtr<FakeXuCamera> FakeXuCamera::Create(const wchar_t* options) {
     testbed::CameraPersonality personality;
     ComPtr<FakeXuCamera> camera;
     if (testbed::CameraPersonality::Parse(kDevicePath, options, &personality, nullptr))
-        camera.Attach(new FakeXuCamera(personality));
+        camera = new FakeXuCamera(personality);
     return camera;
 }
 
@@ -75,54 +75,6 @@ void FakeXuCamera::Record(ULONG selector, bool write, const uint8_t* bytes) {
     m_trace += word;
 }
 
-STDMETHODIMP FakeXuCamera::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IBaseFilter || riid == IID_IMediaFilter || riid == IID_IPersist) {
-        *ppv = static_cast<IBaseFilter*>(this);
-    } else if (riid == __uuidof(IKsControl)) {
-        *ppv = static_cast<IKsControl*>(this);
-    } else if (riid == IID_IKsTopologyInfo && m_hasTopology) {
-        *ppv = static_cast<IKsTopologyInfo*>(this);
-    } else if (riid == IID_IKsPropertySet) {
-        *ppv = static_cast<IKsPropertySet*>(this);
-    } else {
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) FakeXuCamera::AddRef() {
-    return ++m_refs;
-}
-
-STDMETHODIMP_(ULONG) FakeXuCamera::Release() {
-    const ULONG refs = --m_refs;
-    if (refs == 0) delete this;
-    return refs;
-}
-
-STDMETHODIMP FakeXuCamera::GetClassID(CLSID*) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::Stop() { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::Pause() { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::Run(REFERENCE_TIME) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::GetState(DWORD, FILTER_STATE*) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::SetSyncSource(IReferenceClock*) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::GetSyncSource(IReferenceClock**) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::EnumPins(IEnumPins**) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::FindPin(LPCWSTR, IPin**) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::QueryFilterInfo(FILTER_INFO*) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::JoinFilterGraph(IFilterGraph*, LPCWSTR) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
-
-STDMETHODIMP FakeXuCamera::get_NumCategories(DWORD*) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::get_Category(DWORD, GUID*) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::get_NumConnections(DWORD*) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::get_ConnectionInfo(DWORD, KSTOPOLOGY_CONNECTION*) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::get_NodeName(DWORD, WCHAR*, DWORD, DWORD*) { return E_NOTIMPL; }
-STDMETHODIMP FakeXuCamera::CreateNodeInstance(DWORD, REFIID, void**) { return E_NOTIMPL; }
-
 STDMETHODIMP FakeXuCamera::get_NumNodes(DWORD* count) {
     if (!count) return E_POINTER;
     *count = static_cast<DWORD>(m_nodes.size());
@@ -149,14 +101,6 @@ STDMETHODIMP FakeXuCamera::KsProperty(PKSPROPERTY property, ULONG propertyLength
         return S_OK;
     }
     return m_hardware->Transport().KsProperty(property, propertyLength, data, dataLength, bytesReturned);
-}
-
-STDMETHODIMP FakeXuCamera::KsMethod(PKSMETHOD, ULONG, LPVOID, ULONG, ULONG*) {
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP FakeXuCamera::KsEvent(PKSEVENT, ULONG, LPVOID, ULONG, ULONG*) {
-    return E_NOTIMPL;
 }
 
 STDMETHODIMP FakeXuCamera::Set(REFGUID set, DWORD id, LPVOID instance, DWORD instanceLength, LPVOID data,

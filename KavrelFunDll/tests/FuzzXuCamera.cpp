@@ -12,9 +12,6 @@ using namespace glimmora;
 
 namespace {
 
-// {17CCA71B-ECD7-11D0-B908-00A0C9223196}: the class under which the enumerator binds cameras.
-const CLSID kKsProxyClassId = {0x17cca71b, 0xecd7, 0x11d0, {0xb9, 0x08, 0x00, 0xa0, 0xc9, 0x22, 0x31, 0x96}};
-
 class Factory : public IClassFactory {
 public:
     explicit Factory(FuzzXuDevice& device) : m_device(device) {}
@@ -56,7 +53,7 @@ private:
 
 FuzzXuCamera::ClassRegistration::ClassRegistration(FuzzXuDevice& device) {
     m_factory = new Factory(device);
-    if (FAILED(::CoRegisterClassObject(kKsProxyClassId, m_factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+    if (FAILED(::CoRegisterClassObject(XuTestCamera::kKsProxyClassId, m_factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                                        &m_cookie)))
         m_cookie = 0;
 }
@@ -74,58 +71,6 @@ FuzzXuCamera::~FuzzXuCamera() {
     --m_device.liveCameras;
 }
 
-STDMETHODIMP FuzzXuCamera::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IBaseFilter || riid == IID_IMediaFilter || riid == IID_IPersist) {
-        *ppv = static_cast<IBaseFilter*>(this);
-    } else if (riid == IID_IPersistPropertyBag) {
-        *ppv = static_cast<IPersistPropertyBag*>(this);
-    } else if (riid == __uuidof(IKsControl)) {
-        *ppv = static_cast<IKsControl*>(this);
-    } else if (riid == IID_IKsPropertySet && m_device.HasPropertySet()) {
-        *ppv = static_cast<IKsPropertySet*>(this);
-    } else if (riid == IID_IKsTopologyInfo && m_device.HasTopology()) {
-        *ppv = static_cast<IKsTopologyInfo*>(this);
-    } else if (riid == IID_IAMVideoProcAmp && m_device.HasProcAmp()) {
-        *ppv = static_cast<IAMVideoProcAmp*>(this);
-    } else {
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) FuzzXuCamera::AddRef() {
-    return ++m_refs;
-}
-
-STDMETHODIMP_(ULONG) FuzzXuCamera::Release() {
-    const ULONG refs = --m_refs;
-    if (refs == 0) delete this;
-    return refs;
-}
-
-STDMETHODIMP FuzzXuCamera::GetClassID(CLSID* classId) {
-    if (!classId) return E_POINTER;
-    *classId = kKsProxyClassId;
-    return S_OK;
-}
-STDMETHODIMP FuzzXuCamera::Stop() { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::Pause() { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::Run(REFERENCE_TIME) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::GetState(DWORD, FILTER_STATE*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::SetSyncSource(IReferenceClock*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::GetSyncSource(IReferenceClock**) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::EnumPins(IEnumPins**) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::FindPin(LPCWSTR, IPin**) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::QueryFilterInfo(FILTER_INFO*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::JoinFilterGraph(IFilterGraph*, LPCWSTR) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::InitNew() { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::Load(IPropertyBag*, IErrorLog*) { return S_OK; }
-STDMETHODIMP FuzzXuCamera::Save(IPropertyBag*, BOOL, BOOL) { return E_NOTIMPL; }
-
 STDMETHODIMP FuzzXuCamera::KsProperty(PKSPROPERTY property, ULONG propertyLength, LPVOID data, ULONG dataLength,
                                       ULONG* bytesReturned) {
     if (!property || propertyLength < sizeof(KSPROPERTY)) return E_INVALIDARG;
@@ -141,9 +86,6 @@ STDMETHODIMP FuzzXuCamera::KsProperty(PKSPROPERTY property, ULONG propertyLength
     if (bytesReturned) *bytesReturned = m_device.Returned(dataLength);
     return m_device.Answer();
 }
-
-STDMETHODIMP FuzzXuCamera::KsMethod(PKSMETHOD, ULONG, LPVOID, ULONG, ULONG*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::KsEvent(PKSEVENT, ULONG, LPVOID, ULONG, ULONG*) { return E_NOTIMPL; }
 
 STDMETHODIMP FuzzXuCamera::Set(REFGUID, DWORD id, LPVOID, DWORD, LPVOID data, DWORD dataLength) {
     XuPropertyBlock block = {};
@@ -175,13 +117,6 @@ STDMETHODIMP FuzzXuCamera::QuerySupported(REFGUID, DWORD, DWORD* typeSupport) {
     return m_device.Answer();
 }
 
-STDMETHODIMP FuzzXuCamera::get_NumCategories(DWORD*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::get_Category(DWORD, GUID*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::get_NumConnections(DWORD*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::get_ConnectionInfo(DWORD, KSTOPOLOGY_CONNECTION*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::get_NodeName(DWORD, WCHAR*, DWORD, DWORD*) { return E_NOTIMPL; }
-STDMETHODIMP FuzzXuCamera::CreateNodeInstance(DWORD, REFIID, void**) { return E_NOTIMPL; }
-
 STDMETHODIMP FuzzXuCamera::get_NumNodes(DWORD* count) {
     if (!count) return E_POINTER;
     return m_device.NodeCount(count);
@@ -191,8 +126,6 @@ STDMETHODIMP FuzzXuCamera::get_NodeType(DWORD node, GUID* type) {
     if (!type) return E_POINTER;
     return m_device.NodeType(node, type);
 }
-
-STDMETHODIMP FuzzXuCamera::GetRange(long, long*, long*, long*, long*, long*) { return E_NOTIMPL; }
 
 STDMETHODIMP FuzzXuCamera::Set(long, long, long) {
     return m_device.Answer();

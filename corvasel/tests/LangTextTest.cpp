@@ -64,26 +64,37 @@ protected:
         : m_language(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Language"),
           m_default(HKEY_LOCAL_MACHINE, kNlsKey, L"Default"),
           m_dir(L"lang") {
-        CopyFileTo(ExeFolder() + L"lang_child.exe", m_dir.File(L"lang_child.exe"));
+        EXPECT_TRUE(CopyFileTo(ExeFolder() + L"lang_child.exe", m_dir.File(L"lang_child.exe")));
     }
 
+    // The set-up is asserted: several cases expect the fallback (English, the built-in texts),
+    // which a write that did not take would give as well.
     void SetLanguage(Language kind, DWORD language) {
         switch (kind) {
         case Language::NoKey:
-            DeleteRegistryTree(HKEY_LOCAL_MACHINE, kGlimmoraKey);
+            ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kGlimmoraKey));
+            ASSERT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kGlimmoraKey));
             break;
         case Language::None:
-            SetRegistryDword(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Other", 1);   // the key, without the value
+            ASSERT_TRUE(SetRegistryDword(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Other", 1));   // the key, without the value
             DeleteRegistryValue(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Language");
-            DeleteRegistryValue(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Other");
+            ASSERT_TRUE(DeleteRegistryValue(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Other"));
+            ASSERT_TRUE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kGlimmoraKey));
+            ASSERT_EQ(ERROR_FILE_NOT_FOUND, ::RegGetValueW(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Language", RRF_RT_ANY,
+                                                           nullptr, nullptr, nullptr));
             break;
         case Language::Dword:
-            SetRegistryDword(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Language", language);
+            ASSERT_TRUE(SetRegistryDword(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Language", language));
             break;
         case Language::Binary:
-            SetRegistryValue(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Language", REG_BINARY, &language, 4);
+            ASSERT_TRUE(SetRegistryValue(HKEY_LOCAL_MACHINE, kGlimmoraKey, L"Language", REG_BINARY, &language, 4));
             break;
         }
+    }
+
+    void PutLangIni(const std::string& text) {
+        ASSERT_TRUE(WriteFileBytes(m_dir.File(L"Lang.ini"), text));
+        ASSERT_EQ(text, ReadFileBytes(m_dir.File(L"Lang.ini")));
     }
 
     std::map<std::wstring, std::wstring> Run() {
@@ -105,9 +116,10 @@ protected:
 
 TEST_P(LangTextTest, SectionChoiceAndTexts) {
     const LangCase& c = GetParam();
-    SetLanguage(c.kind, c.language);
-    if (c.systemDefault) SetRegistryString(HKEY_LOCAL_MACHINE, kNlsKey, L"Default", c.systemDefault);
-    if (c.langIni) WriteFileBytes(m_dir.File(L"Lang.ini"), c.langIni);
+    ASSERT_NO_FATAL_FAILURE(SetLanguage(c.kind, c.language));
+    if (c.systemDefault) ASSERT_TRUE(SetRegistryString(HKEY_LOCAL_MACHINE, kNlsKey, L"Default", c.systemDefault));
+    if (c.langIni) ASSERT_NO_FATAL_FAILURE(PutLangIni(c.langIni));
+    if (!c.langIni) ASSERT_FALSE(FileExists(m_dir.File(L"Lang.ini")));
 
     auto out = Run();
     EXPECT_EQ(c.section, out[L"section"]);
@@ -124,9 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LangTextTest, testing::ValuesIn(kCases),
 class LangTextValues : public LangTextTest {};
 
 TEST_F(LangTextValues, EmptyValueGivesTheDefaultAndLongTextsAreCut) {
-    SetLanguage(Language::Dword, 0x0409);
-    std::string ini = "[Language]\r\n[English]\r\nFullDisk1=\r\nLong=" + std::string(300, 'L') + "\r\n";
-    WriteFileBytes(m_dir.File(L"Lang.ini"), ini);
+    ASSERT_NO_FATAL_FAILURE(SetLanguage(Language::Dword, 0x0409));
+    ASSERT_NO_FATAL_FAILURE(PutLangIni("[Language]\r\n[English]\r\nFullDisk1=\r\nLong=" + std::string(300, 'L') + "\r\n"));
     auto out = Run();
     EXPECT_EQ(L"English", out[L"section"]);
     EXPECT_EQ(L"Disk is almost full and stop capture video.", out[L"FullDisk1"]);

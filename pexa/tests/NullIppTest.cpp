@@ -6,7 +6,7 @@
 #include <dshow.h>
 
 #include "FilterRig.h"
-#include "PropertyFrame.h"
+#include "MessageBoxCloser.h"
 #include "VideoTypes.h"
 
 using namespace pexatest;

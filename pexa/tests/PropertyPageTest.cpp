@@ -23,6 +23,7 @@
 #include "PageHost.h"
 #include "GraphUtil.h"
 #include "ProcessRun.h"
+#include "MessageBoxCloser.h"
 #include "PropertyFrame.h"
 #include "VideoTypes.h"
 #include "pexa/IDownScaler.h"
@@ -31,7 +32,9 @@
 using Microsoft::WRL::ComPtr;
 using namespace pexatest;
 using dshowtest::MakeVideoType;
+using testing_support::ClickNow;
 using testing_support::ExeFolder;
+using testing_support::PropertyFrame;
 using testing_support::RunRegsvr32;
 
 namespace {
@@ -240,7 +243,7 @@ DWORD PropertyPageTest::s_registered = 1;
 TEST_F(PropertyPageTest, ListsTheUpstreamTypesAndActsOnTheFilter) {
     ASSERT_HRESULT_SUCCEEDED(g.ConnectInput());
     {
-        PropertyFrame frame(g.filter.Get());
+        PropertyFrame frame(g.filter.Get(), L"Down Scaler");
         ASSERT_TRUE(frame.WaitForControl(kList)) << "the frame with the down scaler's page";
         HWND list = frame.Control(kList);
         EXPECT_EQ((std::vector<std::wstring>{kAnyType, kYuy2Text, kRgbText, kRefusedText}), ListEntries(list));
@@ -262,7 +265,7 @@ TEST_F(PropertyPageTest, ListsTheUpstreamTypesAndActsOnTheFilter) {
     CMediaType rgb = MakeVideoType(MEDIASUBTYPE_RGB24, 320, 240);
     ASSERT_EQ(S_OK, g.ipp->put_MediaType(&rgb));
     {
-        PropertyFrame frame(g.filter.Get());
+        PropertyFrame frame(g.filter.Get(), L"Down Scaler");
         ASSERT_TRUE(frame.WaitForControl(kList));
         EXPECT_EQ(2, Selected(frame.Control(kList))) << "the preferred type opens selected";
         EXPECT_TRUE(Ticked(frame.Control(kCrop))) << "the crop box opens as the filter is";
@@ -314,7 +317,7 @@ TEST_F(PropertyPageTest, StillButtonWritesTheFixedFileOrNothing) {
     ASSERT_TRUE(g.pSink->WaitForEndOfStream(20000));
     ASSERT_HRESULT_SUCCEEDED(g.control->Stop());
 
-    PropertyFrame frame(g.filter.Get());
+    PropertyFrame frame(g.filter.Get(), L"Down Scaler");
     ASSERT_TRUE(frame.WaitForControl(kList));
     ClickNow(frame.Control(kStill));
     const std::string file = testing_support::ReadFileBytes(kStillPath);
@@ -332,7 +335,7 @@ TEST_F(PropertyPageTest, StillButtonWritesTheFixedFileOrNothing) {
 
 TEST_F(PropertyPageTest, RunningGraphDisablesTheListAndALoneFilterShowsOneEntry) {
     {
-        PropertyFrame frame(g.filter.Get());
+        PropertyFrame frame(g.filter.Get(), L"Down Scaler");
         ASSERT_TRUE(frame.WaitForControl(kList));
         HWND list = frame.Control(kList);
         EXPECT_EQ(std::vector<std::wstring>{kAnyType}, ListEntries(list));
@@ -351,7 +354,7 @@ TEST_F(PropertyPageTest, RunningGraphDisablesTheListAndALoneFilterShowsOneEntry)
     g.pSource->SetFrameCount(-1);
     ASSERT_HRESULT_SUCCEEDED(g.control->Run());
     {
-        PropertyFrame frame(g.filter.Get());
+        PropertyFrame frame(g.filter.Get(), L"Down Scaler");
         ASSERT_TRUE(frame.WaitForControl(kList));
         HWND list = frame.Control(kList);
         EXPECT_EQ(4u, ListEntries(list).size());

@@ -27,12 +27,19 @@ const Flavour kPexa = {L"trace_child_pexa.exe", L"pexa.ini", L"pexa.log", "[pexa
 
 const char kStamp[] = R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d\t)";
 
+// A file of the case's set-up. Many cases expect what a missing file gives (level 0, no log),
+// so a write that failed must fail the case rather than pass it.
+void Put(const std::wstring& path, const std::string& bytes) {
+    ASSERT_TRUE(WriteFileBytes(path, bytes)) << "set-up: " << Narrow(path);
+    ASSERT_EQ(bytes, ReadFileBytes(path)) << "set-up: " << Narrow(path);
+}
+
 class TraceFolder {
 public:
     explicit TraceFolder(const Flavour& f) : m_flavour(f), m_dir(L"trace") {
-        CopyFileTo(ExeFolder() + f.child, m_dir.File(f.child));
+        EXPECT_TRUE(CopyFileTo(ExeFolder() + f.child, m_dir.File(f.child))) << "set-up: " << Narrow(f.child);
     }
-    void SetIni(const std::string& text) { WriteFileBytes(m_dir.File(m_flavour.ini), text); }
+    void SetIni(const std::string& text) { Put(m_dir.File(m_flavour.ini), text); }
     void SetLevel(int level) { SetIni("[DEBUG]\r\nLOG_LEVEL=" + std::to_string(level) + "\r\n"); }
     DebugRunResult Run(const std::wstring& args) {
         DebugRunResult r = RunUnderDebugger(L"\"" + m_dir.File(m_flavour.child) + L"\" " + args, m_dir.Path());
@@ -125,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TraceLogTest, FlavoursIgnoreEachOthersIni) {
     TraceFolder folder(kCorvasel);
-    WriteFileBytes(folder.Dir().File(L"pexa.ini"), "[DEBUG]\r\nLOG_LEVEL=3\r\n");
+    Put(folder.Dir().File(L"pexa.ini"), "[DEBUG]\r\nLOG_LEVEL=3\r\n");
     DebugRunResult r = folder.Run(L"level");
     EXPECT_EQ(0u, r.exitCode);
 }
@@ -136,8 +143,8 @@ TEST(TraceLogTest, PluginFilesFollowTheHostExecutable) {
     std::wstring sub = folder.Dir().File(L"plugin");
     ASSERT_TRUE(::CreateDirectoryW(sub.c_str(), nullptr));
     ASSERT_TRUE(CopyFileTo(ExeFolder() + L"trace_dll_pexa.dll", sub + L"\\trace_dll_pexa.dll"));
-    WriteFileBytes(sub + L"\\pexa.ini", "[DEBUG]\r\nLOG_LEVEL=2\r\n");
-    WriteFileBytes(folder.Dir().File(L"pexa.ini"), "[DEBUG]\r\nLOG_LEVEL=3\r\n");
+    Put(sub + L"\\pexa.ini", "[DEBUG]\r\nLOG_LEVEL=2\r\n");
+    Put(folder.Dir().File(L"pexa.ini"), "[DEBUG]\r\nLOG_LEVEL=3\r\n");
 
     DebugRunResult r = folder.Run(L"dll \"" + sub + L"\\trace_dll_pexa.dll\"");
     EXPECT_EQ(3u, r.exitCode);
@@ -161,7 +168,7 @@ TEST(LogStartTest, OversizedLogIsDeletedExactLimitIsKept) {
         folder.SetLevel(3);
         std::string old(c.size - 2, 'x');
         old += "\r\n";
-        WriteFileBytes(folder.LogPath(), old);
+        Put(folder.LogPath(), old);
         folder.Run(L"lines");
         std::string log = folder.Log();
         std::vector<std::string> lines = SplitLines(log);
@@ -193,9 +200,9 @@ TEST(LogRotateTest, GenerationsMoveUpAndTheOldestGoes) {
         SCOPED_TRACE(c.generations);
         TraceFolder folder(kCorvasel);
         const TempDir& d = folder.Dir();
-        WriteFileBytes(d.File(L"rot.log"), "current");
-        WriteFileBytes(d.File(L"rot.log01.log"), "gen1");
-        WriteFileBytes(d.File(L"rot.log02.log"), "gen2");
+        Put(d.File(L"rot.log"), "current");
+        Put(d.File(L"rot.log01.log"), "gen1");
+        Put(d.File(L"rot.log02.log"), "gen2");
         DebugRunResult r = folder.Run(L"rotate " + std::to_wstring(c.generations));
         EXPECT_EQ(0u, r.exitCode);
         EXPECT_EQ(c.current, FileExists(d.File(L"rot.log")));
@@ -208,7 +215,7 @@ TEST(LogRotateTest, GenerationsMoveUpAndTheOldestGoes) {
 TEST(LogRotateTest, ThreeGenerationsWithoutCopiesYet) {
     TraceFolder folder(kCorvasel);
     const TempDir& d = folder.Dir();
-    WriteFileBytes(d.File(L"rot.log"), "current");
+    Put(d.File(L"rot.log"), "current");
     folder.Run(L"rotate 3");
     EXPECT_FALSE(FileExists(d.File(L"rot.log")));
     EXPECT_EQ("current", ReadFileBytes(d.File(L"rot.log01.log")));
@@ -228,7 +235,7 @@ TEST(LogFailureTest, UnwritableLogStillFeedsTheDebugger) {
         if (asFolder) {
             ASSERT_TRUE(::CreateDirectoryW(folder.LogPath().c_str(), nullptr));
         } else {
-            WriteFileBytes(folder.LogPath(), "keep");
+            Put(folder.LogPath(), "keep");
             lock.Reset(::CreateFileW(folder.LogPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(lock.IsValid());
         }

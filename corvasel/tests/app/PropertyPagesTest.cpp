@@ -4,57 +4,29 @@
 // of the work area; while previewing it moves freely.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "AppTestSupport.h"
 #include "CameraSettingsSupport.h"
+#include "PropertyFrame.h"
 #include "RegistryHardwareState.h"
 #include "resource.h"
 
 using namespace apptest;
+using testing_support::FindDescendant;
+using testing_support::FrameHolding;
+using testing_support::PostClick;
 
 namespace {
 
 const int kPageBrightnessEdit = 1001;   // the test bed camera's page
 
-struct ChildSearch {
-    int id = 0;
-    const wchar_t* text = nullptr;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindChild(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<ChildSearch*>(param);
-    if (search->id && ::GetDlgCtrlID(window) == search->id) {
-        search->found = window;
-        return FALSE;
-    }
-    if (search->text) {
-        wchar_t text[64] = {};
-        ::GetWindowTextW(window, text, 64);
-        std::wstring plain;
-        for (const wchar_t* c = text; *c; ++c)
-            if (*c != L'&') plain += *c;
-        if (_wcsicmp(plain.c_str(), search->text) == 0) {
-            search->found = window;
-            return FALSE;
-        }
-    }
-    return TRUE;
-}
-
-HWND FindDescendant(HWND window, int id, const wchar_t* text = nullptr) {
-    ChildSearch search;
-    search.id = id;
-    search.text = text;
-    ::EnumChildWindows(window, FindChild, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The process's visible top-level window that holds the camera's page.
-HWND PropertyFrame(const AppProcess& app) {
-    for (HWND window : app.TopLevelWindows())
-        if (window != app.MainWindow() && ::IsWindowVisible(window) && FindDescendant(window, kPageBrightnessEdit))
-            return window;
-    return nullptr;
+// The process's visible top-level window, other than the dialog, that holds the camera's page.
+HWND CameraPageFrame(const AppProcess& app) {
+    std::vector<HWND> windows = app.TopLevelWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), app.MainWindow()), windows.end());
+    return FrameHolding(windows, kPageBrightnessEdit);
 }
 
 bool MoveWindowTo(HWND window, int x, int y) {
@@ -103,7 +75,7 @@ TEST(PropertyPages, FrameWhileRecordingAndTheWindowKeptInTheWorkArea) {
     // The property frame: the dialog is disabled, its record clock goes on.
     ASSERT_TRUE(app->Click(IDC_PROPERTIES));
     HWND frame = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = PropertyFrame(*app)) != nullptr; })) << "the camera's page";
+    ASSERT_TRUE(WaitUntil([&] { return (frame = CameraPageFrame(*app)) != nullptr; })) << "the camera's page";
     from = log.LineCount();
     EXPECT_FALSE(app->Info(main).Enabled());
     EXPECT_TRUE(log.WaitFor("CCorvaselDlg::OnTimer IsDiskFull=0 m_recordLenthInSec=", kAppWaitMs, from))
@@ -116,8 +88,7 @@ TEST(PropertyPages, FrameWhileRecordingAndTheWindowKeptInTheWorkArea) {
 
     HWND cancel = FindDescendant(frame, 0, L"Cancel");
     ASSERT_TRUE(cancel);
-    ::PostMessageW(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::PostMessageW(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    PostClick(cancel);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(frame); })) << "Cancel closes the frame";
     EXPECT_TRUE(WaitUntil([&] { return app->Info(main).Enabled(); })) << "and the dialog is enabled again";
 
