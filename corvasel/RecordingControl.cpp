@@ -11,6 +11,7 @@
 #include "LangText.h"
 #include "ResolutionCodes.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 #include "resource.h"
 
 using Microsoft::WRL::ComPtr;
@@ -37,7 +38,8 @@ bool IsEmptyFile(LPCWSTR lpszPath) {
 }  // namespace
 
 void CCorvaselDlg::OnBnClickedRecord() {
-    if (m_bEnlarged) return;
+    if (m_bEnlarged) return;   // nothing at all, not even a trace line
+    const TraceScope trace("CCorvaselDlg::OnBnClickedRecord");
     const bool bFull = IsDiskFull();
     TraceLog("CCorvaselDlg::OnBnClickedRecord m_nCapState==%d    IsDiskFull=%d", m_nCapState, bFull ? 1 : 0);
 
@@ -110,13 +112,13 @@ void CCorvaselDlg::OnBnClickedRecord() {
                 MessageBox(GetLangText(L"FullDisk1", L"Disk is almost full and stop capture video."), L"Glimmora", MB_OK);
         }
         m_bEndingSession = false;
-        TraceLog("CCorvaselDlg::OnBnClickedRecord[OUT]");
     }
 }
 
 void CCorvaselDlg::RecordClockTick() {
     ++m_recordLenthInSec;
     TraceLog("CCorvaselDlg::OnTimer[IN] ==>RecordClockTimer m_recordLenthInSec=%d", m_recordLenthInSec);
+    const TraceScope trace(nullptr, "CCorvaselDlg::OnTimer[OUT]");
     if (m_recordLenthInSec == kWarmUpTicks) {
         m_BtnRecord.LoadBitmaps(IDB_RECORDING);
         m_BtnRecord.Invalidate(TRUE);
@@ -136,6 +138,7 @@ void CCorvaselDlg::RecordClockTick() {
 }
 
 bool CCorvaselDlg::IsDiskFull() {
+    const TraceScope trace("CCorvaselDlg::IsDiskFull");
     const long lFreeSpaceInKB = GetFreeDiskSpaceKB();
     if (lFreeSpaceInKB == -1) {
         TraceLog("CCorvaselDlg::IsDiskFull lFreeSpaceInKB=%d", -1);
@@ -146,7 +149,7 @@ bool CCorvaselDlg::IsDiskFull() {
 }
 
 bool CCorvaselDlg::IsDiskFullForImage() {
-    // Measured where the picture is written.
+    // Measured where the picture is written. No trace lines.
     return IsFreeSpaceBelow(GetFreeDiskSpaceKBOf(g_strImageDir), kSnapMinMB);
 }
 

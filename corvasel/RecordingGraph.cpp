@@ -9,6 +9,7 @@
 #include <dshow/MediaTypeUtil.h>
 #include "DeviceLists.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -21,6 +22,7 @@ HRESULT CreateFilter(REFCLSID clsid, ComPtr<IBaseFilter>& filter) {
 }  // namespace
 
 HRESULT CCorvaselDlg::InitCaptureGraph(const CString& strPath) {
+    // No scope: no entry line, and the exit line only once the graph runs.
     ::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_ALL, IID_PPV_ARGS(m_pGraph.ReleaseAndGetAddressOf()));
     if (!m_pGraph) {
         TraceLog("CCorvaselDlg::InitCaptureGraph Could not create filter graph");
@@ -234,6 +236,7 @@ HRESULT CCorvaselDlg::InitCaptureGraph(const CString& strPath) {
 }
 
 void CCorvaselDlg::GetDefaultAudioDevice(IBaseFilter** ppFilter) {
+    const TraceScope trace("CCorvaselDlg::GetDefaultAudioDevice");
     if (!ppFilter) return;
     *ppFilter = nullptr;
     ReleaseListBoxItems(&m_ListAudioDevice);
@@ -248,6 +251,7 @@ void CCorvaselDlg::GetDefaultAudioDevice(IBaseFilter** ppFilter) {
 }
 
 void CCorvaselDlg::AddAudioCaptureFilter(IBaseFilter** ppFilter) {
+    const TraceScope trace("CCorvaselDlg::AddAudioCaptureFilter");
     const int nSel = m_ListAudioDevice.GetCurSel();
     if (nSel < 0) return;
     auto* pMoniker = reinterpret_cast<IMoniker*>(m_ListAudioDevice.GetItemData(nSel));
@@ -262,6 +266,7 @@ void CCorvaselDlg::AddAudioCaptureFilter(IBaseFilter** ppFilter) {
 }
 
 HRESULT CCorvaselDlg::GetPauseAudio(IBaseFilter** ppFilter, IPauseAudio** ppPauseAudio) {
+    const TraceScope trace("CCorvaselDlg::GetPauseAudio");
     *ppFilter = nullptr;
     ::CoCreateInstance(CLSID_PauseAudio, nullptr, CLSCTX_ALL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
     if (!*ppFilter) {

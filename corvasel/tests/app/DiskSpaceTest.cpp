@@ -104,7 +104,8 @@ TEST(DiskSpace, ThresholdsOfSnapshotAndRecordingOnDrivesOfExactSize) {
     EXPECT_TRUE(log.Contains("CCorvaselDlg::OnTimer IsDiskFull=1 m_recordLenthInSec=5 (0: Not Full, 1: Full)",
                              recorder.StartLine()));
     ASSERT_TRUE(app->PressButton(box, IDOK));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, recorder.StartLine()));
+    // The start's exit line, then the stop's.
+    ASSERT_TRUE(log.WaitForCount("CCorvaselDlg::OnBnClickedRecord[OUT]", 2, kAppWaitMs, recorder.StartLine()));
     ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(videos));
     const ClipReport clip = ReadClip(videos + L"AVI0000.avi");
     EXPECT_HRESULT_SUCCEEDED(clip.playHr) << Describe(clip);
@@ -149,7 +150,8 @@ TEST(DiskSpace, ADiskThatFillsDuringARecordingStopsItThroughTheGraphsAbortAndLea
     ASSERT_TRUE(recorder.Start());
     ASSERT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc event == EC_ERRORABORT!!!", kAppWaitMs + 30000, recorder.StartLine()))
         << log.Text();
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, recorder.StartLine()));
+    // The start's exit line, then the stop's.
+    ASSERT_TRUE(log.WaitForCount("CCorvaselDlg::OnBnClickedRecord[OUT]", 2, kAppWaitMs, recorder.StartLine()));
     EXPECT_TRUE(log.Contains("CCorvaselDlg::WindowProc bAbort! is TRUE!!!", recorder.StartLine()));
     EXPECT_GE(recorder.TicksAtStop(), 4) << "the drive filled before the clip was long enough to keep";
     EXPECT_TRUE(app->MessageBoxes().empty()) << "the disk measured is not full";

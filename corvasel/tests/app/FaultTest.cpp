@@ -271,13 +271,14 @@ TEST(Faults, DiskFillsDuringRecording) {
     // Long enough to be kept (more than 3 seconds), with video in the file.
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
     ASSERT_TRUE(WaitUntil([&] { return FileSize(clipPath) > (1u << 20); })) << log.Text();
+    const int filled = log.LineCount();
     ASSERT_TRUE(disk.FillUp(2048));
     MessageBoxInfo box = app->WaitForMessageBox();
     ASSERT_TRUE(box) << log.Text();
     EXPECT_EQ(L"Glimmora", box.caption);
     EXPECT_EQ(L"Disk is almost full and stop capture video.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
-    ASSERT_TRUE(log.WaitFor(kRecordOut)) << log.Text();
+    ASSERT_TRUE(log.WaitFor(kRecordOut, kAppWaitMs, filled)) << log.Text();
     const ClipReport clip = ReadClip(clipPath);
     EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
 

@@ -3,6 +3,11 @@
 // starts the application as few times as the journey needs.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <set>
+
 #include "JourneySupport.h"
 #include "Prerequisite.h"
 #include "RegistryBackup.h"
@@ -49,6 +54,39 @@ std::wstring DefaultSettings() {
         return ::testing::AssertionFailure() << Narrow(path) << " is " << picture.width << "x" << picture.height;
     if (!picture.camera) return ::testing::AssertionFailure() << Narrow(path) << " does not show the camera's frame";
     return ::testing::AssertionSuccess();
+}
+
+// Every entry line of the dialog and of the still holder ("CCorvaselDlg::Name[IN]", or with a
+// blank before "[IN]") has an exit line of the same name after it; paired by name in order, so
+// nested and repeated calls each need their own.
+::testing::AssertionResult EveryEntryHasItsExit(const std::vector<std::string>& lines) {
+    // An ignored snapshot click (inside the 300 ms window) writes its entry line alone; a stored
+    // snapshot's exit line is what TakeSnapshot waits for.
+    const std::set<std::string> kUnpaired = {"CCorvaselDlg::OnSnap"};
+    std::map<std::string, std::vector<int>> open;   // name: line numbers of its entries not yet left
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        for (const char* cls : {"CCorvaselDlg::", "CSampleGrabberCB::"}) {
+            const size_t at = lines[i].find(cls);
+            if (at == std::string::npos) continue;
+            size_t end = at + std::strlen(cls);
+            while (end < lines[i].size() && (std::isalnum(static_cast<unsigned char>(lines[i][end])) ||
+                                             lines[i][end] == '_' || lines[i][end] == '~'))
+                ++end;
+            const std::string name = lines[i].substr(at, end - at);
+            std::string mark = lines[i].substr(end, 6);
+            if (!mark.empty() && mark[0] == ' ') mark.erase(0, 1);
+            if (mark.compare(0, 4, "[IN]") == 0) {
+                if (!kUnpaired.count(name)) open[name].push_back(i);
+            } else if ((mark.compare(0, 5, "[OUT]") == 0 || mark.compare(0, 5, "[Out]") == 0) && !open[name].empty()) {
+                open[name].pop_back();
+            }
+        }
+    }
+    std::string missing;
+    for (const auto& entry : open)
+        for (int line : entry.second) missing += "\n  line " + std::to_string(line + 1) + ": " + lines[line];
+    if (missing.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "entry lines without their exit line:" << missing;
 }
 
 }  // namespace
@@ -156,6 +194,9 @@ TEST(Journey, FirstDayWithANewCamera) {
         ASSERT_TRUE(app->WaitForExit()) << log.Text();
         EXPECT_TRUE(log.Contains("CCorvaselDlg::OnClose ================== Application Ends", from));
         EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]", from));
+        // Over the whole session (snapshots, a recording, a resolution change, a delete, the
+        // close), every function the dialog entered was left again.
+        EXPECT_TRUE(EveryEntryHasItsExit(log.Lines()));
         int brightness = 0;
         EXPECT_TRUE(ReadSetting(DefaultSettings(), L"Brightness", &brightness));
         EXPECT_EQ(20, brightness);
