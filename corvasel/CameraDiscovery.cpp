@@ -81,27 +81,6 @@ void CCorvaselDlg::FindCaptureFilter(IBaseFilter** ppFilter) {
     }
 }
 
-int CCorvaselDlg::FindFirstVideoDevice() {
-    const TraceScope trace("CCorvaselDlg::FindFirstVideoDevice");
-    // The callers give this back with CoUninitialize when nothing was bound.
-    ::CoInitialize(nullptr);
-    ComPtr<IEnumMoniker> monikers = EnumVideoInputDevices(CLSCTX_INPROC_SERVER);
-    if (!monikers) return 0;
-    monikers->Reset();
-    ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag)))) continue;
-        CString strName;
-        if (!ReadBagText(bag.Get(), L"FriendlyName", strName)) continue;
-        m_pVideoCapture.Reset();
-        if (moniker->BindToObject(nullptr, nullptr, IID_PPV_ARGS(m_pVideoCapture.ReleaseAndGetAddressOf())) == S_OK)
-            return 0;
-        m_pVideoCapture.Reset();
-    }
-    return 0;
-}
-
 bool CCorvaselDlg::chkDeviceIdProceed(CString& strDevicePath) {
     const glimmora::SupportedCamera* pCamera = FindSupportedCameraId(strDevicePath);
     if (!pCamera) return false;

@@ -104,7 +104,6 @@ public:
     // --- camera discovery (CameraDiscovery.cpp) ------------------------------------------
     bool FindSupportedCamera();
     void FindCaptureFilter(IBaseFilter** ppFilter);
-    int FindFirstVideoDevice();
     bool chkDeviceIdProceed(CString& strDevicePath);
     HRESULT CheckResolution(IAMStreamConfig* pConfig);
 

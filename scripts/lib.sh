@@ -72,10 +72,15 @@ start_display() {
 }
 
 # One persistent wineserver for the whole run: each program start then costs ~0.1 s, not ~3 s.
+# Its own output goes to build/wineserver.log (see stop_runtime).
 # Wine's own background processes (services, devices) are started here with no pipes of ours:
 # started later by a test, they would inherit its output pipe and CTest would wait on them.
+WINESERVER_LOG=$here/build/wineserver.log
+WINESERVER_STARTED=
 start_wineserver() {
-  "$WINESERVER" -p
+  mkdir -p "$here/build"
+  "$WINESERVER" -p 2>"$WINESERVER_LOG"
+  WINESERVER_STARTED=1
   timeout 120 "$WINE64" wineboot >/dev/null 2>&1 </dev/null
   # The desktop's window manager process too: the first window of a test would start it otherwise.
   "$WINE64" explorer.exe /desktop >/dev/null 2>&1 </dev/null &
@@ -154,8 +159,16 @@ mount_test_drives() {
   return 0
 }
 
+# Ends the runtime. As it ends, the wineserver lists the objects it still holds ("0x...:1: Hook
+# table", "0x...:1: Thread id=... state=1"), Wine's own bookkeeping and no error: the listing stays
+# in build/wineserver.log, and anything else the server said is shown.
 stop_runtime() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
+  if [ -n "$WINESERVER_STARTED" ]; then
+    timeout 60 "$WINESERVER" -w >/dev/null 2>&1 || true
+    grep -v -E '^0x[0-9a-fA-F]+:[0-9]+: ' "$WINESERVER_LOG" 2>/dev/null | sed '/^wineserver: /!s/^/wineserver: /' >&2
+    WINESERVER_STARTED=
+  fi
   if [ -n "$LOWDISK_MOUNTED" ]; then
     as_root umount "$here/build/lowdisk" >/dev/null 2>&1 || true
     rm -f "$WINEPREFIX/dosdevices/l:"

@@ -5,7 +5,7 @@
 #   - no DISPLAY: under Xvfb, waits for the live picture, saves a screenshot of the window as
 #     build/corvasel-window.png, takes one snapshot and records a 5-second clip with the
 #     application's buttons, closes the application and prints the paths of the screenshot, the
-#     picture and the clip.
+#     picture and the clip; the application's trace log stays in build/corvasel-demo.log.
 # Arguments choose another test bed scenario (testbed_register install options), for example
 #   bash scripts/run.sh --camera 1             (a VGA module: two resolutions)
 #   bash scripts/run.sh --camera u1            (only an unsupported camera: the error box)
@@ -28,11 +28,13 @@ if [ -n "$user_display" ]; then
   WINE_TIMEOUT=0 "$here/cmake/wine-run.sh" "$bin/corvasel.exe"
 else
   shot=$here/build/corvasel-window.png
-  rm -f "$shot"
-  out=$(WINE_TIMEOUT=300 "$here/cmake/wine-run.sh" "$bin/corvasel_demo.exe" --screenshot "$(winepath_of "$shot")" | tr -d '\r')
+  applog=$here/build/corvasel-demo.log
+  rm -f "$shot" "$applog"
+  out=$(WINE_TIMEOUT=300 "$here/cmake/wine-run.sh" "$bin/corvasel_demo.exe" --screenshot "$(winepath_of "$shot")" \
+    --log "$(winepath_of "$applog")" | tr -d '\r')
   rc=$?
   printf '%s\n' "$out" | grep -v -e '^screenshot:' -e '^picture:' -e '^clip:'
-  [ $rc -eq 0 ] || { echo "run: the demo failed" >&2; exit 1; }
+  [ $rc -eq 0 ] || { echo "run: the demo failed; the application's whole trace log: $applog" >&2; exit 1; }
   [ -f "$shot" ] || { echo "run: no screenshot was saved" >&2; exit 1; }
   # The picture and the clip are in the prefix's My Pictures and My Videos: their Linux paths.
   unix_path() {

@@ -34,7 +34,21 @@ public:
     // Waits until at least `count` lines from index `from` on contain the needle.
     bool WaitForCount(const std::string& needle, int count, DWORD timeoutMs = kAppWaitMs, int from = 0) const;
 
+    // The same by a mark, the file's size in bytes taken before an action: only what was written
+    // after it is read, so that a long run's log is not read whole at every poll.
+    ULONGLONG Mark() const;
+    std::vector<std::string> LinesSince(ULONGLONG mark) const;
+    int CountSince(const std::string& needle, ULONGLONG mark) const;
+    bool ContainsSince(const std::string& needle, ULONGLONG mark) const { return CountSince(needle, mark) > 0; }
+    bool WaitForSince(const std::string& needle, ULONGLONG mark, DWORD timeoutMs = kAppWaitMs) const;
+    // The mark of the first line after `mark` that contains the needle (its start), and the mark
+    // right after that line; none: -1.
+    LONGLONG MarkOf(const std::string& needle, ULONGLONG mark) const;
+    LONGLONG MarkAfter(const std::string& needle, ULONGLONG mark) const;
+
 private:
+    std::string TextSince(ULONGLONG mark) const;
+
     std::wstring m_path;
 };
 

@@ -1,5 +1,7 @@
 #include "AppProcess.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -49,6 +51,11 @@ AppProcess::AppProcess(const AppFolder& folder, const AppStart& start) : m_log(f
 }
 
 AppProcess::~AppProcess() {
+    // With the test's result: how often input was lost on the way and sent again.
+    if (m_deliveries > 0) {
+        std::printf("%s\n", InputReport().c_str());
+        std::fflush(stdout);
+    }
     Kill();
     m_job.Reset();
     m_virtual.reset();
@@ -182,6 +189,54 @@ bool AppProcess::BmClick(int id) const {
     // Posted: a click that opens a modal box would hold a sent message until the box closes.
     HWND button = Control(id);
     return button && ::PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+bool AppProcess::DeliverInput(const std::string& what, const std::function<bool()>& send,
+                              const std::function<bool()>& arrived, std::string* failure, DWORD arrivalMs) {
+    ++m_deliveries;
+    m_kinds.push_back(what);
+    for (int repeat = 0;; ++repeat) {
+        if (!send()) {
+            *failure = what + ": the input could not be given (" + WindowReport() + ")";
+            return false;
+        }
+        if (WaitUntil(arrived, arrivalMs)) return true;
+        // Nothing yet: either the window's thread is busy (the input waits in its queue) or the
+        // input was lost between the sender and the window. Once the thread answers it is in its
+        // message loop, which takes queued input next.
+        if (!WaitForIdle()) {
+            *failure = what + ": no sign of the input, and the window does not answer (" + WindowReport() + ")";
+            return false;
+        }
+        if (WaitUntil(arrived, 1000)) return true;
+        if (repeat == kMaxRepeats) {
+            *failure = what + ": never arrived, " + std::to_string(repeat + 1) + " times";
+            return false;
+        }
+        m_repeatNotes.push_back(what);
+    }
+}
+
+int AppProcess::Deliveries(const std::string& what) const {
+    return static_cast<int>(std::count(m_kinds.begin(), m_kinds.end(), what));
+}
+
+int AppProcess::Repeats(const std::string& what) const {
+    return static_cast<int>(std::count(m_repeatNotes.begin(), m_repeatNotes.end(), what));
+}
+
+std::vector<std::string> AppProcess::InputKinds() const {
+    std::vector<std::string> kinds;
+    for (const std::string& kind : m_kinds)
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    return kinds;
+}
+
+std::string AppProcess::InputReport() const {
+    std::string text = "inputs: " + std::to_string(m_deliveries) + " delivered, " + std::to_string(Repeats()) +
+                       " sent again";
+    for (size_t i = 0; i < m_repeatNotes.size(); ++i) text += (i == 0 ? " (" : "; ") + m_repeatNotes[i];
+    return text + (m_repeatNotes.empty() ? "" : ")");
 }
 
 bool AppProcess::PressKeys(std::initializer_list<WORD> keys) {

@@ -16,6 +16,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -103,6 +104,35 @@ public:
     // BM_CLICK posted to a button: only for buttons that input cannot reach.
     bool BmClick(int id) const;
 
+    // ---- input that must reach the program (the one place where input is ever sent again).
+    // send() gives the input once (false: it could not be given, e.g. the point is covered);
+    // arrived() tells whether the program got it: its entry trace line, or a change of the state
+    // that input makes. Input that arrived is never sent again, whatever the program made of it:
+    // judging that is the caller's part. Input shows as never arrived only when no sign came
+    // within kArrivalMs, then the window answered (WaitForIdle: its thread is back in its message
+    // loop, which takes queued input next) and still no sign came within a further second; only
+    // then it is sent again, at most kMaxRepeats times for one input. Every repeat is counted
+    // (Repeats, RepeatNotes) and reported when the object goes. False with *failure set when the
+    // input could not be given, the window stopped answering, or it never arrived.
+    static const DWORD kArrivalMs = 10000;
+    static const int kMaxRepeats = 2;
+    bool DeliverInput(const std::string& what, const std::function<bool()>& send, const std::function<bool()>& arrived,
+                      std::string* failure, DWORD arrivalMs = kArrivalMs);
+    // For input given again by a caller that showed otherwise that it never arrived (a key of a
+    // chord that the state shows missing): counted like DeliverInput's repeats.
+    void NoteRepeat(const std::string& what) { m_repeatNotes.push_back(what); }
+    // Inputs given through DeliverInput, and how many of them were sent again (lost on the way).
+    int Deliveries() const { return m_deliveries; }
+    int Repeats() const { return static_cast<int>(m_repeatNotes.size()); }
+    const std::vector<std::string>& RepeatNotes() const { return m_repeatNotes; }
+    // The same for one kind of input (DeliverInput's `what`).
+    int Deliveries(const std::string& what) const;
+    int Repeats(const std::string& what) const;
+    // The kinds of input delivered.
+    std::vector<std::string> InputKinds() const;
+    // "inputs: N delivered, M sent again (what...)": for the test's output.
+    std::string InputReport() const;
+
     // ---- keyboard: a chord ({VK_CONTROL, 'A'}) or one key ({VK_ESCAPE}) to the process's window
     // in front: the foreground window when it is the process's, else the main window brought
     // forward.
@@ -148,6 +178,9 @@ private:
     mutable HWND m_lastClicked = nullptr;      // the window of the last single click and its time,
     mutable ULONGLONG m_lastClickTick = 0;     // so that two clicks never become a double click
     mutable POINT m_lastClickAt = {};
+    int m_deliveries = 0;
+    std::vector<std::string> m_kinds;   // of each delivery, in order
+    std::vector<std::string> m_repeatNotes;
     std::wstring m_error;
 };
 

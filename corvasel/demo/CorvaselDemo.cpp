@@ -4,15 +4,22 @@
 // seconds with the application's own buttons, prints the paths of the picture and the clip, and
 // closes the application. Each step is a method of Demo.
 //
-//   corvasel_demo.exe --screenshot PATH
+//   corvasel_demo.exe --screenshot PATH [--log PATH]
 //
 // The picture's and the clip's paths are printed as "picture: PATH" and "clip: PATH" (Windows
-// paths in the prefix). Exit code 0 when every step worked; otherwise a message on stderr and 1.
+// paths in the prefix). Exit code 0 when every step worked; otherwise a message on stderr, the
+// tail of the application's trace log and what the demo saw (the media folders' files, the
+// application's windows), and 1. --log keeps a copy of the whole trace log at PATH.
+//
+// It clicks as a patient user would: not within the application's 300 ms after its start-up (it
+// ignores the snapshot button then), and again only when a click provably never arrived (no
+// trace line of its handler, no new file, the application idle); each repeat is printed.
 #include <windows.h>
 
 #include <gdiplus.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -101,6 +108,24 @@ bool Finished(const std::wstring& path) {
     return hasData;
 }
 
+// The trace lines the demo reads.
+const char kSnapIn[] = "CCorvaselDlg::OnSnap [IN]";
+const char kStillTaken[] = "CSampleGrabberCB::CopyBitmap[IN]";
+const char kFillEnd[] = "CCorvaselDlg::ThreadDrawThumbnails[O";
+const char kClockAtFive[] = "RecordClockTimer m_recordLenthInSec=5";
+const char kRecordIn[] = "CCorvaselDlg::OnBnClickedRecord m_nCapState==";
+
+// The application ignores the snapshot button for 300 ms after the end of its start-up; the
+// demo waits a little longer.
+const DWORD kStartupWindowMs = 400;
+// The application writes a click's handler line within milliseconds of taking the click; none
+// within this time, and none once the application is back in its message loop, is a click that
+// never arrived.
+const DWORD kArrivalMs = 5000;
+// Clicks in all for one step, the first included.
+const int kClicks = 4;
+const int kLogTail = 40;
+
 class Demo {
 public:
     // corvasel.exe and its companions from this program's folder, trace log at level 3.
@@ -115,6 +140,8 @@ public:
                 Fail(L"corvasel.exe says \"" + box.text + L"\" (" + box.caption + L")");
             return Fail(L"the main window did not come");
         }
+        // The caption is set last in the start-up: its end lies before this moment.
+        m_startupSeen = ::GetTickCount64();
         std::printf("corvasel.exe runs (process %lu)\n", static_cast<unsigned long>(m_app->Id()));
         return true;
     }
@@ -130,30 +157,47 @@ public:
 
     bool SaveScreenshot(const std::wstring& path) {
         // The buttons and the strip paint on their own timers: the picture waits for the
-        // resolution button's bitmap and the grey strip (and is taken all the same after the wait).
+        // resolution button's bitmap and the strip: plain grey when the folders hold no picture
+        // or clip, else filled by the start-up's thumbnail worker (and is taken all the same after
+        // the wait).
+        const bool media = !FileNames(ShellFolder(CSIDL_MYPICTURES), L"IMG*.jpg").empty() ||
+                           !FileNames(ShellFolder(CSIDL_MYVIDEO), L"AVI*.avi").empty();
         WaitUntil([&] {
+            if (apptest::MatchWithBitmap(m_app->CaptureClient(IDC_RESOLUTION_BUTTON), m_folder.ExePath(),
+                                         IDB_RESOLUTION_640X480) <= 0.9)
+                return false;
+            if (media) return m_folder.Log().Contains(kFillEnd) && m_app->WaitForIdle();
             const BitmapPixels strip = m_app->CaptureClient(IDC_THUMBNAIL_STRIP);
-            return apptest::MatchWithBitmap(m_app->CaptureClient(IDC_RESOLUTION_BUTTON), m_folder.ExePath(),
-                                            IDB_RESOLUTION_640X480) > 0.9 &&
-                   strip.width > 0 && strip.Count(RGB(99, 99, 99)) > static_cast<int>(strip.pixels.size()) * 9 / 10;
+            return strip.width > 0 && strip.Count(RGB(99, 99, 99)) > static_cast<int>(strip.pixels.size()) * 9 / 10;
         });
         if (!SavePng(m_app->Capture(m_app->Info(m_app->MainWindow()).rect), path))
             return Fail(L"could not save " + path);
         return true;
     }
 
-    // One click on the snapshot button: a new IMGnnnn.jpg in My Pictures.
+    // One snapshot: a new IMGnnnn.jpg in My Pictures.
     bool Snapshot() {
         const std::wstring folder = ShellFolder(CSIDL_MYPICTURES);
         if (folder.empty()) return Fail(L"no My Pictures folder");
         const auto before = FileNames(folder, L"IMG*.jpg");
-        if (!m_app->Click(IDC_SNAP_BUTTON)) return Fail(L"could not click the snapshot button");
+        const auto newPicture = [&] { return !NewName(before, FileNames(folder, L"IMG*.jpg")).empty(); };
+        WaitUntil([&] { return ::GetTickCount64() >= m_startupSeen + kStartupWindowMs; }, kStartupWindowMs + 100);
+        int from = 0;
+        if (!ClickUntilArrived(L"snapshot", IDC_SNAP_BUTTON, kSnapIn, newPicture, &from)) return false;
+        // The whole snapshot runs inside the click's handler: once the application is idle again,
+        // a taken click has begun the still's conversion. Anything else is a refusal (a click too
+        // soon, a full disk, no down scaler).
+        if (!m_app->WaitForIdle()) return Fail(L"corvasel.exe does not answer after the snapshot click");
+        if (!m_folder.Log().Contains(kStillTaken, from) && !newPicture()) {
+            return Fail(L"the application refused the snapshot click (no \"" + Widen(kStillTaken) +
+                        L"\" line after its \"" + Widen(kSnapIn) + L"\")");
+        }
         std::wstring name;
         if (!WaitUntil([&] {
                 name = NewName(before, FileNames(folder, L"IMG*.jpg"));
                 return !name.empty() && Finished(folder + name);
             }))
-            return Fail(L"the snapshot made no picture in " + folder);
+            return Fail(L"the application took the snapshot click but stored no picture in " + folder);
         m_picture = folder + name;
         return true;
     }
@@ -164,18 +208,16 @@ public:
         const std::wstring folder = ShellFolder(CSIDL_MYVIDEO);
         if (folder.empty()) return Fail(L"no My Videos folder");
         const auto before = FileNames(folder, L"AVI*.avi");
+        const auto noChange = [] { return false; };
         const AppLog log = m_folder.Log();
-        int from = log.LineCount();
-        if (!m_app->Click(IDC_RECORD_BUTTON)) return Fail(L"could not click the record button");
+        int from = 0;
+        if (!ClickUntilArrived(L"record", IDC_RECORD_BUTTON, kRecordIn, noChange, &from)) return false;
         if (!log.WaitFor("Record Starts", kAppWaitMs, from)) return Fail(L"the recording did not start");
-        // The first seconds of a recording are dropped while the camera settles; the preview
-        // shows again when the clip really starts. Then five seconds of clip: the length is the
-        // point here, not a condition to wait for.
-        if (!WaitUntil([&] { return m_app->Info(IDC_PREVIEW_AREA).Visible(); }))
-            return Fail(L"the preview did not come back during the recording");
-        ::Sleep(5000);
-        from = log.LineCount();
-        if (!m_app->Click(IDC_RECORD_BUTTON)) return Fail(L"could not click the record button again");
+        // Five seconds by the application's own record clock, which starts once the recording
+        // graph runs (seconds under load) and by which a stop keeps or drops the clip.
+        if (!log.WaitFor(kClockAtFive, 2 * kAppWaitMs, from))
+            return Fail(L"the record clock did not reach five seconds");
+        if (!ClickUntilArrived(L"record (stop)", IDC_RECORD_BUTTON, kRecordIn, noChange, &from)) return false;
         if (!log.WaitFor("Record Stops", kAppWaitMs, from)) return Fail(L"the recording did not stop");
         std::wstring name;
         if (!WaitUntil([&] {
@@ -198,7 +240,57 @@ public:
         return true;
     }
 
+    // After a failed step: the tail of the trace log and what the demo sees, on stderr.
+    void ReportWhatWasSeen() const {
+        const std::vector<std::string> lines = m_folder.Log().Lines();
+        const size_t first = lines.size() > kLogTail ? lines.size() - kLogTail : 0;
+        std::fprintf(stderr, "demo: the last %zu lines of corvasel.log:\n", lines.size() - first);
+        for (size_t i = first; i < lines.size(); ++i) std::fprintf(stderr, "  %s\n", lines[i].c_str());
+        for (const auto& f : {std::make_pair(CSIDL_MYPICTURES, L"*"), std::make_pair(CSIDL_MYVIDEO, L"*")}) {
+            const std::wstring folder = ShellFolder(f.first);
+            std::wstring names;
+            for (const std::wstring& name : FileNames(folder, f.second)) names += L" " + name;
+            std::fprintf(stderr, "demo: files in %s:%s\n", Narrow(folder).c_str(),
+                         names.empty() ? " none" : Narrow(names).c_str());
+        }
+        if (m_app) {
+            std::fprintf(stderr, "demo: windows: %s\n", m_app->WindowReport().c_str());
+            const WindowInfo snap = m_app->Info(IDC_SNAP_BUTTON);
+            HWND front = ::GetForegroundWindow();
+            std::fprintf(stderr, "demo: snapshot button %s%s; foreground window \"%s\"\n",
+                         snap ? (snap.Visible() ? "visible" : "hidden") : "missing",
+                         snap && !snap.Enabled() ? ", disabled" : "", Narrow(WindowText(front)).c_str());
+        }
+    }
+
+    // Copies the application's trace log to `path`.
+    void KeepLog(const std::wstring& path) const {
+        if (!path.empty() && !CopyFileTo(m_folder.Log().Path(), path))
+            std::fprintf(stderr, "demo: could not copy the trace log to %s\n", Narrow(path).c_str());
+    }
+
 private:
+    // Clicks a button until the application has the click: a trace line containing `handlerLine`
+    // after the click, or `changed()` true. A click is repeated only when it provably never
+    // arrived: no such line and no change within kArrivalMs while the application answers.
+    // *pFrom receives the log's line count before the click that arrived.
+    template <typename Changed>
+    bool ClickUntilArrived(const std::wstring& what, int id, const char* handlerLine, Changed changed, int* pFrom) {
+        const AppLog log = m_folder.Log();
+        for (int click = 1; click <= kClicks; ++click) {
+            *pFrom = log.LineCount();
+            if (!m_app->Click(id))
+                return Fail(L"could not click the " + what + L" button (another window covers it or it is gone)");
+            if (log.WaitFor(handlerLine, kArrivalMs, *pFrom) || changed()) return true;
+            if (!m_app->WaitForIdle()) return Fail(L"corvasel.exe does not answer after the " + what + L" click");
+            if (log.Contains(handlerLine, *pFrom) || changed()) return true;
+            std::printf("demo: the %s click %d never reached the application (no \"%s\" line, nothing changed)%s\n",
+                        Narrow(what).c_str(), click, handlerLine, click < kClicks ? "; clicking again" : "");
+        }
+        return Fail(L"none of " + std::to_wstring(kClicks) + L" clicks on the " + what +
+                    L" button reached the application");
+    }
+
     bool Fail(const std::wstring& what) {
         std::fprintf(stderr, "demo: %s\n", Narrow(what).c_str());
         return false;
@@ -206,13 +298,13 @@ private:
 
     static const int IDC_SNAP_BUTTON = 1002;
     static const int IDC_RECORD_BUTTON = 1023;
-    static const int IDC_PREVIEW_AREA = 1003;
     static const int IDC_THUMBNAIL_STRIP = 1014;
     static const int IDC_RESOLUTION_BUTTON = 1028;
     static const int IDB_RESOLUTION_640X480 = 166;
 
     AppFolder m_folder;
     std::unique_ptr<AppProcess> m_app;
+    ULONGLONG m_startupSeen = 0;
     std::wstring m_picture;
     std::wstring m_clip;
 };
@@ -220,22 +312,29 @@ private:
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::wstring screenshot;
+    std::wstring screenshot, log;
     for (int i = 1; i < argc; ++i) {
-        if (std::wstring(argv[i]) == L"--screenshot" && i + 1 < argc) {
+        const std::wstring arg = argv[i];
+        if (arg == L"--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
+        } else if (arg == L"--log" && i + 1 < argc) {
+            log = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: corvasel_demo --screenshot PATH\n");
-            return 1;
+            screenshot.clear();
+            break;
         }
     }
     if (screenshot.empty()) {
-        std::fprintf(stderr, "usage: corvasel_demo --screenshot PATH\n");
+        std::fprintf(stderr, "usage: corvasel_demo --screenshot PATH [--log PATH]\n");
         return 1;
     }
     Demo demo;
     const bool ok = demo.Start() && demo.WaitForLivePicture() && demo.SaveScreenshot(screenshot) && demo.Snapshot() &&
                     demo.Record() && demo.Close();
-    if (ok) demo.PrintResults(screenshot);
+    if (ok)
+        demo.PrintResults(screenshot);
+    else
+        demo.ReportWhatWasSeen();
+    demo.KeepLog(log);
     return ok ? 0 : 1;
 }

@@ -233,6 +233,48 @@ TEST_F(DummyTest, KeysReachTheDialogInFront) {
     EXPECT_TRUE(log.Contains("end 2"));
 }
 
+// Input is sent again only when it never arrived: not when its sign is late because the window
+// was busy (the window's idle comes first), and never more than kMaxRepeats times.
+TEST_F(DummyTest, InputIsSentAgainOnlyWhenItNeverArrived) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    AppLog log = app->Log();
+    const struct {
+        const char* name;
+        DWORD busyMs;            // the window works this long when the input comes
+        int control;             // clicked
+        bool clickable;          // false: the input cannot be given at all
+        const char* sign;        // of arrival, in the log
+        bool delivered;
+        int repeats;
+        int clicksLogged;        // "preview clicked" lines afterwards
+    } cases[] = {
+        {"arrives at once", 0, IDC_DUMMY_PREVIEW, true, "preview clicked", true, 0, 1},
+        {"late behind a busy window", 3000, IDC_DUMMY_PREVIEW, true, "preview clicked", true, 0, 1},
+        {"a disabled button's click never arrives", 0, IDC_DUMMY_PROPERTIES, true, "never written", false,
+         AppProcess::kMaxRepeats, 0},
+        {"cannot be given", 0, IDC_DUMMY_PREVIEW, false, "preview clicked", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int repeatsBefore = app->Repeats();
+        const int from = log.LineCount();
+        if (c.busyMs) {
+            ASSERT_TRUE(app->Post(WM_DUMMY_BUSY, c.busyMs, 0));
+        }
+        std::string failure;
+        const bool delivered = app->DeliverInput(
+            c.name, [&] { return c.clickable && app->Click(c.control); }, [&] { return log.Contains(c.sign, from); },
+            &failure, 500);
+        EXPECT_EQ(c.delivered, delivered) << failure;
+        EXPECT_EQ(c.delivered, failure.empty()) << failure;
+        EXPECT_EQ(c.repeats, app->Repeats() - repeatsBefore) << app->InputReport();
+        ASSERT_TRUE(app->WaitForIdle());
+        EXPECT_EQ(c.clicksLogged, log.Count("preview clicked", from));
+    }
+    EXPECT_EQ(4, app->Deliveries());
+    EXPECT_NE(std::string::npos, app->InputReport().find("never arrives")) << app->InputReport();
+}
+
 TEST_F(DummyTest, WindowMessagesAndTheirAnswers) {
     ASSERT_NO_FATAL_FAILURE(Start());
     AppLog log = app->Log();

@@ -1,6 +1,8 @@
 // Trace log benchmark: prints cost ratios measured side by side in one run.
 //   1. a trace call at level 0 against a call of an empty function (goal: at most 2)
 //   2. a level-3 line against a raw WriteFile append of the same bytes (goal: at most 3)
+//   3. a level-3 line against OutputDebugStringW of the line plus the raw append, the least any
+//      level-3 line costs, since it goes to the debugger and the file (goal: at most 1.3)
 #include <windows.h>
 
 #include <cstdio>
@@ -38,18 +40,28 @@ int main() {
                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     const std::string rawLine = "12/16/26 23:59:59\t[corvasel] CCorvaselDlg::OnSnap [IN] 1234\r\n";
     g_nLogLevel = 3;
-    double tLine = 0, tRaw = 0;
+    const wchar_t* wide = L"[corvasel] CCorvaselDlg::OnSnap [IN] 1234";
+    auto rawAppend = [&] {
+        LARGE_INTEGER zero = {};
+        ::SetFilePointerEx(raw, zero, nullptr, FILE_END);
+        DWORD written;
+        ::WriteFile(raw, rawLine.data(), static_cast<DWORD>(rawLine.size()), &written, nullptr);
+    };
+    auto lines = [&] {
+        for (int i = 0; i < kLines; ++i) TraceLog("CCorvaselDlg::OnSnap [IN] %d", 1000 + i % 9000);
+    };
+    double tLine = 0, tRaw = 0, tLine2 = 0, tFloor = 0;
     double r2 = SideBySide(
-        15, [&] { for (int i = 0; i < kLines; ++i) TraceLog("CCorvaselDlg::OnSnap [IN] %d", 1000 + i % 9000); },
+        15, lines, [&] { for (int i = 0; i < kLines; ++i) rawAppend(); }, &tLine, &tRaw);
+    double r3 = SideBySide(
+        15, lines,
         [&] {
             for (int i = 0; i < kLines; ++i) {
-                LARGE_INTEGER zero = {};
-                ::SetFilePointerEx(raw, zero, nullptr, FILE_END);
-                DWORD written;
-                ::WriteFile(raw, rawLine.data(), static_cast<DWORD>(rawLine.size()), &written, nullptr);
+                ::OutputDebugStringW(wide);
+                rawAppend();
             }
         },
-        &tLine, &tRaw);
+        &tLine2, &tFloor);
     g_nLogLevel = 0;
     ::CloseHandle(raw);
     g_LogFile.Close();
@@ -57,15 +69,15 @@ int main() {
     ::DeleteFileW(g_LogFile.GetPath());
     std::printf("level-3 line vs raw WriteFile append: ratio %.2f (goal <= 3)  [%.2f us vs %.2f us]\n", r2,
                 tLine / kLines * 1e6, tRaw / kLines * 1e6);
+    std::printf("level-3 line vs OutputDebugStringW plus the raw append: ratio %.2f (goal <= 1.3)"
+                "  [%.2f us vs %.2f us]\n",
+                r3, tLine2 / kLines * 1e6, tFloor / kLines * 1e6);
 
     // Where a level-3 line's time goes: the platform's debugger output is part of every line.
-    double tOds = 0, tRaw2 = 0;
-    const wchar_t* wide = L"[corvasel] CCorvaselDlg::OnSnap [IN] 1234";
+    double tOds = 0, tEmpty2 = 0;
     SideBySide(
         15, [&] { for (int i = 0; i < kLines; ++i) ::OutputDebugStringW(wide); },
-        [&] { for (int i = 0; i < kLines; ++i) EmptyCall("x", i); }, &tOds, &tRaw2);
-    double own = (tLine - tOds) / tRaw;
-    std::printf("  of which OutputDebugStringW alone: %.2f us; the rest of the line vs the raw append: ratio %.2f\n",
-                tOds / kLines * 1e6, own);
+        [&] { for (int i = 0; i < kLines; ++i) EmptyCall("x", i); }, &tOds, &tEmpty2);
+    std::printf("  of which OutputDebugStringW alone: %.2f us\n", tOds / kLines * 1e6);
     return 0;
 }

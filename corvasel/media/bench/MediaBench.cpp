@@ -4,7 +4,8 @@
 //   2. the user-interface thread's longest answer to a WM_NULL sent every 10 ms from another
 //      thread while the worker fills the strip (goal: at most 50 ms)
 //   3. a scan of a folder of 10,000 names against a bare FindFirstFileW/FindNextFileW loop over
-//      it (goal: at most 1.5)
+//      it (goal: at most 1.5), and against the same loop plus the one look-up of each listed name
+//      that the scan is built on, its floor (goal: at most 1.2)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -131,6 +132,23 @@ int BareScan(const std::wstring& pattern) {
     return n;
 }
 
+// The bare loop plus one attribute look-up of each name found: the least a scan that checks
+// every listed name again can cost.
+int ScanWithLookUp(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileW((folder + L"*.JPG").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    wchar_t path[MAX_PATH];
+    const size_t folderLength = folder.copy(path, MAX_PATH - 1);
+    int n = 0;
+    do {
+        lstrcpynW(path + folderLength, data.cFileName, static_cast<int>(MAX_PATH - folderLength));
+        if (::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) ++n;
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return n;
+}
+
 // The scan with a second finder per name instead of one attribute look-up.
 int ScanWithSecondFinder(const std::wstring& folder) {
     int n = 0;
@@ -192,6 +210,13 @@ int main() {
     std::printf("scan of %d names (%zu listed) vs a bare FindFirstFileW/FindNextFileW loop: ratio %.2f (goal <= 1.5)"
                 "  [%.1f ms vs %.1f ms]\n",
                 kScanNames, listed, r3, tScan * 1e3, tBare * 1e3);
+    double tScan2 = 0, tFloor2 = 0;
+    const double r5 = SideBySide(
+        9, [&] { ScanMediaFolder(scanFolder.c_str(), scanFolder.c_str(), false); },
+        [&] { ScanWithLookUp(scanFolder); }, &tScan2, &tFloor2);
+    std::printf("scan of %d names vs the same loop plus one look-up per listed name: ratio %.2f (goal <= 1.2)"
+                "  [%.1f ms vs %.1f ms]\n",
+                kScanNames, r5, tScan2 * 1e3, tFloor2 * 1e3);
     double tSecond = 0, tBare2 = 0;
     const double r4 = SideBySide(
         3, [&] { ScanWithSecondFinder(scanFolder); }, [&] { BareScan(scanFolder + L"*.JPG"); }, &tSecond, &tBare2);

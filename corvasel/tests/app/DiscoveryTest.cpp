@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "AppUser.h"
 #include "MediaTestSupport.h"
 #include "PreviewCheck.h"
 #include "RegistryBackup.h"
@@ -112,16 +113,11 @@ TEST(Discovery, TwoIdsInOnePathAndACameraWithoutGetFormat) {
 
     // Two snapshots: the camera's 640x480 frames as IMG0000.jpg and IMG0001.jpg, and the
     // application lives on. No size was asked of the camera, and its trace line says so.
-    ULONGLONG lastClick = ::GetTickCount64();
+    AppUser user(*app);
     for (const wchar_t* name : {L"IMG0000.jpg", L"IMG0001.jpg"}) {
         SCOPED_TRACE(Narrow(name));
-        WaitOutSnapWindow(lastClick);
         const int from = log.LineCount();
-        ASSERT_TRUE(app->Click(kSnapButton));
-        ASSERT_TRUE(WaitUntil([&] { return log.Contains("CCorvaselDlg::OnSnap [OUT]", from) || !app->Running(); }) &&
-                    app->WaitForIdle())
-            << HowItEnded(*app) << "\n" << log.Text();
-        lastClick = ::GetTickCount64();
+        ASSERT_TRUE(user.Snapshot(media.Picture(name))) << user.Failure() << "\n" << HowItEnded(*app);
         EXPECT_TRUE(log.Contains("CSampleGrabberCB::CopyBitmap bih.biWidth=0   bih.biHeight=0", from)) << log.Text();
         const DecodedPicture picture = DecodePicture(media.Picture(name));
         ASSERT_HRESULT_SUCCEEDED(picture.hr);

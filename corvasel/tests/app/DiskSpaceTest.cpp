@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppUser.h"
 #include "MediaTestSupport.h"
 #include "Prerequisite.h"
 #include "win/ComInit.h"
@@ -55,6 +56,15 @@ private:
     bool m_keep;
 };
 
+// Waits for the end of the stop of the recording that began at `recordingMark`: the record
+// handler's exit line after "Record Stops" (its start wrote one too).
+bool StopEnded(const AppLog& log, ULONGLONG recordingMark) {
+    const char kStops[] = "CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Stops";
+    if (!log.WaitForSince(kStops, recordingMark)) return false;
+    return log.WaitForSince("CCorvaselDlg::OnBnClickedRecord[OUT]",
+                            static_cast<ULONGLONG>(log.MarkAfter(kStops, recordingMark)));
+}
+
 }  // namespace
 
 // Exactly 50 MB free takes a snapshot and exactly 1200 MB starts a recording; what they write
@@ -74,38 +84,29 @@ TEST(DiskSpace, ThresholdsOfSnapshotAndRecordingOnDrivesOfExactSize) {
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
-    const ULONGLONG started = ::GetTickCount64();
     ASSERT_TRUE(WaitForLivePreview(*app));
     const AppLog log = app->Log();
+    AppUser user(*app);
     EXPECT_EQ(1200 * kMiB, FreeBytes(L"M:\\")) << "the application wrote on the video drive at its start";
-
-    WaitOutSnapWindow(started);
     int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kSnapButton));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnSnap [OUT]", kAppWaitMs, from)) << log.Text();
+    ASSERT_TRUE(user.Snapshot()) << user.Failure();
     EXPECT_EQ(std::vector<std::wstring>{L"IMG0000.jpg"}, MediaFolders::List(pictures));
     ASSERT_LT(FreeBytes(L"N:\\"), 50 * kMiB);
-    WaitOutSnapWindow(::GetTickCount64());
-    ASSERT_TRUE(app->Click(kSnapButton));
-    MessageBoxInfo box = app->WaitForMessageBox();
-    ASSERT_TRUE(box);
+    MessageBoxInfo box = user.SnapshotRefusedWithBox();
+    ASSERT_TRUE(box) << user.Failure();
     EXPECT_EQ(L"Disk is full and can't capture any image.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
     EXPECT_EQ(std::vector<std::wstring>{L"IMG0000.jpg"}, MediaFolders::List(pictures));
 
-    Recorder recorder(*app);
-    ASSERT_TRUE(recorder.Start()) << "exactly 1200 MB free must start the recording";
-    EXPECT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedRecord m_nCapState==0    IsDiskFull=0", kAppWaitMs,
-                            recorder.StartLine()));
+    ASSERT_TRUE(user.StartRecording()) << "exactly 1200 MB free must start the recording";
+    EXPECT_TRUE(log.WaitForSince("CCorvaselDlg::OnBnClickedRecord m_nCapState==0    IsDiskFull=0", user.RecordingMark()));
     box = app->WaitForMessageBox(kAppWaitMs + 10000);
     ASSERT_TRUE(box) << log.Text();
     EXPECT_EQ(L"Glimmora", box.caption);
     EXPECT_EQ(L"Disk is almost full and stop capture video.", box.text);
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnTimer IsDiskFull=1 m_recordLenthInSec=5 (0: Not Full, 1: Full)",
-                             recorder.StartLine()));
+    EXPECT_TRUE(log.ContainsSince("CCorvaselDlg::OnTimer IsDiskFull=1 m_recordLenthInSec=5 (0: Not Full, 1: Full)", user.RecordingMark()));
     ASSERT_TRUE(app->PressButton(box, IDOK));
-    // The start's exit line, then the stop's.
-    ASSERT_TRUE(log.WaitForCount("CCorvaselDlg::OnBnClickedRecord[OUT]", 2, kAppWaitMs, recorder.StartLine()));
+    ASSERT_TRUE(StopEnded(log, user.RecordingMark())) << log.Text();
     ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(videos));
     const ClipReport clip = ReadClip(videos + L"AVI0000.avi");
     EXPECT_HRESULT_SUCCEEDED(clip.playHr) << Describe(clip);
@@ -115,7 +116,7 @@ TEST(DiskSpace, ThresholdsOfSnapshotAndRecordingOnDrivesOfExactSize) {
 
     // Less than 1200 MB: the start is refused and nothing changes.
     from = log.LineCount();
-    ASSERT_FALSE(recorder.Start());
+    ASSERT_FALSE(user.StartRecording());
     box = app->WaitForMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(L"Glimmora", box.caption);
@@ -145,15 +146,14 @@ TEST(DiskSpace, ADiskThatFillsDuringARecordingStopsItThroughTheGraphsAbortAndLea
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
-    Recorder recorder(*app);
+    AppUser user(*app);
 
-    ASSERT_TRUE(recorder.Start());
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc event == EC_ERRORABORT!!!", kAppWaitMs + 30000, recorder.StartLine()))
+    ASSERT_TRUE(user.StartRecording());
+    ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::WindowProc event == EC_ERRORABORT!!!", user.RecordingMark(), kAppWaitMs + 30000))
         << log.Text();
-    // The start's exit line, then the stop's.
-    ASSERT_TRUE(log.WaitForCount("CCorvaselDlg::OnBnClickedRecord[OUT]", 2, kAppWaitMs, recorder.StartLine()));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::WindowProc bAbort! is TRUE!!!", recorder.StartLine()));
-    EXPECT_GE(recorder.TicksAtStop(), 4) << "the drive filled before the clip was long enough to keep";
+    ASSERT_TRUE(StopEnded(log, user.RecordingMark())) << log.Text();
+    EXPECT_TRUE(log.ContainsSince("CCorvaselDlg::WindowProc bAbort! is TRUE!!!", user.RecordingMark()));
+    EXPECT_GE(user.RecordTicksAtStop(), 4) << "the drive filled before the clip was long enough to keep";
     EXPECT_TRUE(app->MessageBoxes().empty()) << "the disk measured is not full";
     ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(videos));
     const ClipReport clip = ReadClip(videos + L"AVI0000.avi");
@@ -179,21 +179,16 @@ TEST(DiskSpace, ReadOnlyMediaFoldersStoreNothingAndTheApplicationGoesOn) {
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
-    const ULONGLONG started = ::GetTickCount64();
     ASSERT_TRUE(WaitForLivePreview(*app));
     const AppLog log = app->Log();
-
-    WaitOutSnapWindow(started);
+    AppUser user(*app);
     int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kSnapButton));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnSnap [OUT]", kAppWaitMs, from)) << log.Text();
+    ASSERT_TRUE(user.Snapshot()) << user.Failure();
     EXPECT_TRUE(log.Contains("CSampleGrabberCB::CopyBitmap[ERROR] cannot read", from));
-    Recorder recorder(*app);
-    ASSERT_TRUE(recorder.Start());
-    EXPECT_TRUE(log.WaitFor("CCorvaselDlg::InitCaptureGraph Could not create/hookup mux and writer", kAppWaitMs,
-                            recorder.StartLine()));
-    ASSERT_TRUE(recorder.WaitForTick(4));
-    ASSERT_TRUE(recorder.Stop());
+    ASSERT_TRUE(user.StartRecording());
+    EXPECT_TRUE(log.WaitForSince("CCorvaselDlg::InitCaptureGraph Could not create/hookup mux and writer", user.RecordingMark()));
+    ASSERT_TRUE(user.WaitForRecordTick(4));
+    ASSERT_TRUE(user.StopRecording());
     EXPECT_TRUE(WaitForLivePreview(*app));
     EXPECT_TRUE(app->MessageBoxes().empty());
     EXPECT_TRUE(MediaFolders::List(L"R:\\Pictures\\").empty());

@@ -8,6 +8,7 @@
 
 #include <win/UniqueHandle.h>
 
+#include "AppUser.h"
 #include "FaultTestSupport.h"
 #include "Prerequisite.h"
 
@@ -15,7 +16,6 @@ using namespace apptest;
 
 namespace {
 
-const char kStillGraphIn[] = "CCorvaselDlg::InitStillGraph[IN]";
 const char kPreviewConnected[] = "CCorvaselDlg::InitStillGraph Video Capture <---> Down Scaler  OK!!!";
 const char kRecordOut[] = "CCorvaselDlg::OnBnClickedRecord[OUT]";
 const char kRecordStarts[] = "CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Starts";
@@ -41,27 +41,6 @@ ULONGLONG FileSize(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-bool Exists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Chooses a row of the drop-down and waits until the rebuild it starts has finished.
-void ChooseAndWaitForRebuild(AppProcess& app, int row) {
-    const AppLog log = app.Log();
-    const int builds = log.Count(kStillGraphIn);
-    ASSERT_TRUE(ChooseResolution(app, row));
-    ASSERT_TRUE(log.WaitForCount(kStillGraphIn, builds + 1)) << log.Text();
-    ASSERT_TRUE(app.WaitForIdle());
-}
-
-// A record click; waits for the trace line it is to write.
-void ClickRecordAndWait(AppProcess& app, const char* needle) {
-    const AppLog log = app.Log();
-    const int from = log.LineCount();
-    ASSERT_TRUE(app.Click(kRecord));
-    ASSERT_TRUE(log.WaitFor(needle, kAppWaitMs, from)) << log.Text();
 }
 
 }  // namespace
@@ -104,6 +83,7 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = folder.Log();
+    AppUser user(*app);
     ASSERT_EQ(1, log.Count(kPreviewConnected));
 
     {
@@ -111,7 +91,7 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
         ASSERT_TRUE(unplugged.Ok());
 
         int from = log.LineCount();
-        ASSERT_NO_FATAL_FAILURE(ChooseAndWaitForRebuild(*app, 0));   // 320x240
+        ASSERT_TRUE(user.ChooseResolution(0)) << user.Failure();   // 320x240
         EXPECT_FALSE(log.Contains(kPreviewConnected, from));
         EXPECT_FALSE(log.Contains("GetDownScaler Resolution", from));
         EXPECT_TRUE(app->MessageBoxes().empty());
@@ -125,23 +105,22 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
         EXPECT_TRUE(app->MessageBoxes().empty());
 
         from = log.LineCount();
-        ASSERT_TRUE(app->Click(kSnap));
-        EXPECT_TRUE(log.WaitFor("CCorvaselDlg::OnSnap[ERROR] No DownScaler interface!!!", kAppWaitMs, from));
+        ASSERT_TRUE(user.SnapshotRefused()) << user.Failure();
+        EXPECT_TRUE(log.Contains("CCorvaselDlg::OnSnap[ERROR] No DownScaler interface!!!", from));
         EXPECT_TRUE(MediaFolders::List(media.Pictures(), L"IMG*").empty());
     }   // the camera is back
 
     int from = log.LineCount();
-    ASSERT_NO_FATAL_FAILURE(ChooseAndWaitForRebuild(*app, 1));   // 640x480
+    ASSERT_TRUE(user.ChooseResolution(1)) << user.Failure();   // 640x480
     EXPECT_TRUE(log.Contains(kPreviewConnected, from)) << log.Text();
     EXPECT_TRUE(app->Info(kPreview).Visible());
-    ASSERT_TRUE(app->Click(kSnap));
-    EXPECT_TRUE(WaitUntil([&] { return Exists(media.Picture(L"IMG0000.jpg")); })) << log.Text();
+    ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0000.jpg"))) << user.Failure();
 
     {
         PexaUnregistered pexa;
         ASSERT_TRUE(pexa.Ok());
         from = log.LineCount();
-        ASSERT_TRUE(ChooseResolution(*app, 0));
+        ASSERT_TRUE(user.ChooseResolution(0)) << user.Failure();
         const MessageBoxInfo box = app->WaitForMessageBox();
         ASSERT_TRUE(box) << log.Text();
         EXPECT_EQ(Widen(kNoDownScalerBox), box.text);
@@ -152,7 +131,7 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
         EXPECT_FALSE(app->Info(kSnap).Enabled());   // the error box disables the snapshot for good
     }
     from = log.LineCount();
-    ASSERT_NO_FATAL_FAILURE(ChooseAndWaitForRebuild(*app, 1));
+    ASSERT_TRUE(user.ChooseResolution(1)) << user.Failure();
     EXPECT_TRUE(log.Contains(kPreviewConnected, from)) << log.Text();
 
     ASSERT_TRUE(app->Post(WM_CLOSE));
@@ -176,6 +155,7 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = folder.Log();
+    AppUser user(*app);
 
     DWORD type = 0;
     EXPECT_EQ(0xFFFFFFFFu, CameraValue(L"PowerlineFrequency", &type).value_or(0));
@@ -183,9 +163,11 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     EXPECT_TRUE(log.Contains("nPowerLineFrequency=-1 (From Registry!!!)"));
     EXPECT_FALSE(log.Contains("(From glint_a.dll!!!)"));
 
-    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordStarts));
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
-    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordOut));
+    ULONGLONG stop = log.Mark();
+    ASSERT_TRUE(user.StopRecording()) << user.Failure();
+    ASSERT_TRUE(log.WaitForSince(kRecordOut, stop)) << log.Text();
     EXPECT_TRUE(app->MessageBoxes().empty());
     EXPECT_TRUE(log.Contains("There were no audio capture devices detected on this system."));
     EXPECT_FALSE(log.Contains("SetMasterStream failed"));
@@ -195,14 +177,17 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
 
     ASSERT_EQ(0, RunTestbedTool(L"install --no-pause-audio"));   // the scenario object puts the default back
     const int previews = log.Count(kPreviewConnected);
-    ASSERT_TRUE(app->Click(kRecord));
+    // The start traces its beginning, then the recording graph's build shows the box.
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
     const MessageBoxInfo box = app->WaitForMessageBox();
     ASSERT_TRUE(box) << log.Text();
     EXPECT_EQ(L"Error!", box.caption);
     EXPECT_EQ(L"Could not create Pause Audio (is mura.ax registered?)", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
-    ASSERT_TRUE(log.WaitFor(kRecordStarts)) << log.Text();
-    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordOut));
+    ASSERT_TRUE(app->WaitForIdle());
+    stop = log.Mark();
+    ASSERT_TRUE(user.StopRecording()) << user.Failure();
+    ASSERT_TRUE(log.WaitForSince(kRecordOut, stop)) << log.Text();
     EXPECT_EQ(previews + 1, log.Count(kPreviewConnected));
     EXPECT_TRUE(app->MessageBoxes().empty());
     EXPECT_FALSE(app->Info(kSnap).Enabled());
@@ -233,16 +218,18 @@ TEST(Faults, VideoFolderDeletedWhileRunning) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = folder.Log();
+    AppUser user(*app);
     ASSERT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 3; })) << ThumbnailCount(*app);
 
     ASSERT_TRUE(videos.Delete());
-    ASSERT_TRUE(app->Click(kSnap));
-    ASSERT_TRUE(WaitUntil([&] { return Exists(media.Picture(L"IMG0003.jpg")); })) << log.Text();
+    ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0003.jpg"))) << user.Failure();
     EXPECT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 2; })) << ThumbnailCount(*app);
 
-    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordStarts));
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
-    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordOut));
+    const ULONGLONG stop = log.Mark();
+    ASSERT_TRUE(user.StopRecording()) << user.Failure();
+    ASSERT_TRUE(log.WaitForSince(kRecordOut, stop)) << log.Text();
     EXPECT_TRUE(app->MessageBoxes().empty());
     const ClipReport clip = ReadClip(videos.File(L"AVI0005.avi"));
     EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
@@ -265,9 +252,10 @@ TEST(Faults, DiskFillsDuringRecording) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = folder.Log();
+    AppUser user(*app);
     const std::wstring clipPath = std::wstring(LowDiskVideos::kFolder) + L"AVI0000.avi";
 
-    ASSERT_NO_FATAL_FAILURE(ClickRecordAndWait(*app, kRecordStarts));
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
     // Long enough to be kept (more than 3 seconds), with video in the file.
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
     ASSERT_TRUE(WaitUntil([&] { return FileSize(clipPath) > (1u << 20); })) << log.Text();
@@ -283,9 +271,8 @@ TEST(Faults, DiskFillsDuringRecording) {
     EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
 
     const int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    box = app->WaitForMessageBox();
-    ASSERT_TRUE(box) << log.Text();
+    box = user.RecordingRefusedWithBox();
+    ASSERT_TRUE(box) << user.Failure();
     EXPECT_EQ(L"Disk is almost full and can't capture any video.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
     EXPECT_FALSE(log.Contains(kRecordStarts, from));

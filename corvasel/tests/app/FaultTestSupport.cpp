@@ -87,13 +87,6 @@ int RunTestbedTool(const std::wstring& arguments) {
     return static_cast<int>(RunToExit(L"\"" + tool + L"\" " + arguments, 120000));
 }
 
-bool ChooseResolution(AppProcess& app, int index) {
-    if (!app.Click(1028)) return false;
-    const HWND list = app.Control(1027);
-    if (!WaitUntil([&] { return app.Info(list).Visible(); })) return false;
-    return app.ClickAt(list, POINT{45, 20 * index + 10});
-}
-
 int ThumbnailCount(const AppProcess& app) {
     const std::optional<LRESULT> count = app.Send(app.Control(1014), LVM_GETITEMCOUNT, 0, 0);
     return count ? static_cast<int>(*count) : -1;

@@ -1,7 +1,7 @@
 // What the fault tests need beyond AppTestSupport: the test bed tool run at any moment (devices
-// taken away and given back while the application runs), the resolution drop-down driven by
-// the mouse, recorded clips read back frame by frame, a video folder moved away, and the
-// low-disk drive L: grown and filled while a recording runs.
+// taken away and given back while the application runs), recorded clips read back frame by
+// frame, a video folder moved away, and the low-disk drive L: grown and filled while a
+// recording runs.
 //
 // Threads: one test thread.
 #pragma once
@@ -17,9 +17,6 @@ namespace apptest {
 
 // testbed_register with these arguments; its exit code.
 int RunTestbedTool(const std::wstring& arguments);
-
-// Opens the resolution drop-down and clicks its row `index` (0 is the top row).
-bool ChooseResolution(AppProcess& app, int index);
 
 // Items of the thumbnail strip; -1 when the window did not answer.
 int ThumbnailCount(const AppProcess& app);

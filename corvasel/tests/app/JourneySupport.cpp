@@ -214,88 +214,9 @@ bool ShowsColourBars(const AppProcess& app, HWND window, SIZE video, std::string
     return area > 0 && yellow > least && cyan > least && magenta > least;
 }
 
-bool TakeSnapshot(AppProcess& app, const std::wstring& picturePath) {
-    AppLog log = app.Log();
-    return WaitUntil(
-        [&] {
-            const int from = log.LineCount();
-            if (!app.Click(kSnap)) return false;
-            // The click is handled in one go: once its first line is there and the window is
-            // idle again, the picture is either stored or the click was refused.
-            if (!log.WaitFor("CCorvaselDlg::OnSnap [IN]", 10000, from) || !app.WaitForIdle()) return false;
-            return log.Contains("CCorvaselDlg::OnSnap [OUT]", from) && FileExists(picturePath);
-        },
-        kAppWaitMs, 100);
-}
-
-bool ClickSnapshotForBox(AppProcess& app) {
-    AppLog log = app.Log();
-    return WaitUntil(
-        [&] {
-            const int from = log.LineCount();
-            if (!app.Click(kSnap)) return false;
-            // A modal box answers the idle check from its own loop, so it is there by then.
-            if (!log.WaitFor("CCorvaselDlg::OnSnap [IN]", 10000, from) || !app.WaitForIdle()) return false;
-            return !app.MessageBoxes().empty();
-        },
-        kAppWaitMs, 100);
-}
-
-bool StartRecording(AppProcess& app) {
-    const int from = app.Log().LineCount();
-    return app.Click(kRecord) && app.Log().WaitFor(">>>>>>>>>>>>>>>> Record Starts <<<<<<<<<<<<<<<", kAppWaitMs, from) &&
-           app.Log().WaitFor("InitCaptureGraph====> RenderStream (Capture Pin) OK!!!", kAppWaitMs, from) &&
-           app.WaitForIdle();
-}
-
 bool WaitForRecordedSeconds(const AppProcess& app, int seconds, int from) {
     return app.Log().WaitFor("m_recordLenthInSec=" + std::to_string(seconds) + " (0: Not Full, 1: Full)",
                              kAppWaitMs, from);
-}
-
-bool StopRecording(AppProcess& app) {
-    const int from = app.Log().LineCount();
-    return app.Click(kRecord) && app.Log().WaitFor(">>>>>>>>>>>>>>>> Record Stops <<<<<<<<<<<<<<<", kAppWaitMs, from) &&
-           app.Log().WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from) && app.WaitForIdle();
-}
-
-bool ChooseResolution(AppProcess& app, int row, int width, int height, std::string* why) {
-    const int from = app.Log().LineCount();
-    auto fail = [&](const std::string& step) {
-        if (why) *why = step;
-        return false;
-    };
-    if (!app.Click(kResolution)) return fail("the resolution button cannot be clicked");
-    const HWND menu = app.Control(kResolutionMenu);
-    if (!WaitUntil([&] { return app.Info(menu).Visible(); })) return fail("no drop-down");
-    // The row's middle, from the list's own row height and first visible row.
-    const int top = static_cast<int>(app.Send(menu, LB_GETTOPINDEX, 0, 0).value_or(0));
-    const int rowHeight = static_cast<int>(app.Send(menu, LB_GETITEMHEIGHT, 0, 0).value_or(20));
-    const POINT point = {app.Info(menu).ClientWidth() / 2, (row - top) * rowHeight + rowHeight / 2};
-    if (!app.ClickAt(menu, point)) {
-        const WindowInfo info = app.Info(menu);
-        return fail("the drop-down's row " + std::to_string(row) + " at " + std::to_string(point.x) + "," +
-                    std::to_string(point.y) + " cannot be clicked (list " + std::to_string(info.ClientWidth()) + "x" +
-                    std::to_string(info.client.bottom - info.client.top) + ", top row " + std::to_string(top) + ")");
-    }
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    if (!app.Log().WaitFor("CCorvaselDlg::GetDownScaler Resolution: " + size, kAppWaitMs, from))
-        return fail("no preview of " + size + " after the click at " + std::to_string(point.x) + "," +
-                    std::to_string(point.y) + " (row height " + std::to_string(rowHeight) + ", top row " +
-                    std::to_string(top) + ", selected " +
-                    std::to_string(static_cast<int>(app.Send(menu, LB_GETCURSEL, 0, 0).value_or(-9))) + ")");
-    return app.Log().WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from) && app.WaitForIdle();
-}
-
-bool TogglePreview(AppProcess& app, int expectedWidth) {
-    const WindowInfo preview = app.Info(kPreview);
-    // Wine's video window takes no double clicks: a double click where the video leaves the
-    // preview free, else the preview's notification in its place (the enlarged video fills it).
-    const bool sent = preview.Width() == 640
-                          ? app.ClickAt(preview.window, POINT{320, 20}, MouseButton::Left, 2)
-                          : app.Post(WM_COMMAND, MAKEWPARAM(kPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(preview.window));
-    if (!sent) return false;
-    return WaitUntil([&] { return app.Info(app.MainWindow()).Width() == expectedWidth; }) && app.WaitForIdle();
 }
 
 }  // namespace journey

@@ -1,8 +1,7 @@
 // What the user journeys check beyond the shared application fixture: the camera's simulated
 // hardware (its picture settings), the files the application makes (pictures decoded back to
 // the camera's frame, clips read as AVI files), the strip and the drop-down as the user sees
-// them, the preview's pixels, and the steps a user repeats (a snapshot, a recording of some
-// seconds, a resolution choice).
+// them, and the preview's pixels (the user's steps themselves are AppUser's).
 //
 // Threads: one test thread (it enters COM for the picture decoder).
 #pragma once
@@ -92,24 +91,8 @@ int ResolutionEntries(const AppProcess& app);
 // window). `what` says what was seen otherwise.
 bool ShowsColourBars(const AppProcess& app, HWND window, SIZE video, std::string* what);
 
-// Clicks the snapshot button until the click is taken (one within 300 ms of the last is
-// refused) and the picture is there; false when it never came.
-bool TakeSnapshot(AppProcess& app, const std::wstring& picturePath);
-// Clicks the snapshot button until the click is taken and shows a message box (the full disk).
-bool ClickSnapshotForBox(AppProcess& app);
-// Starts a recording with the record button and waits until its clock has counted `seconds`
-// (traced every five), then stops it with the button; false when a step did not happen.
-bool StartRecording(AppProcess& app);
+// Waits until the record clock's disk check has counted `seconds` (traced every five) in a line
+// from index `from` on.
 bool WaitForRecordedSeconds(const AppProcess& app, int seconds, int from);
-bool StopRecording(AppProcess& app);
-// Chooses the drop-down's entry `row` (0 the top one) with the mouse and waits for the new
-// preview of width x height;
-// `why` says which step failed.
-bool ChooseResolution(AppProcess& app, int row, int width, int height, std::string* why = nullptr);
-// Double-clicks the preview (the enlarged preview's toggle) and waits for the window's width.
-// Wine's video window takes no double clicks: the normal preview is double-clicked above the
-// letterboxed 1280-wide video; the enlarged one, which the video fills, gets the preview's
-// double-click notification instead.
-bool TogglePreview(AppProcess& app, int expectedWidth);
 
 }  // namespace journey

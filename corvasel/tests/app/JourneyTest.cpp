@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "AppUser.h"
 #include "JourneySupport.h"
 #include "Prerequisite.h"
 #include "RegistryBackup.h"
@@ -105,6 +106,7 @@ TEST(Journey, FirstDayWithANewCamera) {
         auto app = StartApp(folder);
         ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
         AppLog log = folder.Log();
+        AppUser user(*app);
         // A first start: the camera's own values are stored as its settings; nothing is listed.
         const struct {
             const wchar_t* name;
@@ -126,7 +128,7 @@ TEST(Journey, FirstDayWithANewCamera) {
         uint32_t lastFrame = 0;
         for (int i = 0; i < 3; ++i) {
             const std::wstring name = L"IMG000" + std::to_wstring(i) + L".jpg";
-            ASSERT_TRUE(TakeSnapshot(*app, media.Picture(name))) << Narrow(name) << "\n" << log.Text();
+            ASSERT_TRUE(user.Snapshot(media.Picture(name))) << user.Failure();
             EXPECT_TRUE(IsCameraPicture(media.Picture(name), 640, 480));
             const Picture picture = ReadPicture(media.Picture(name));
             if (i > 0) {
@@ -141,11 +143,11 @@ TEST(Journey, FirstDayWithANewCamera) {
 
         // A 5-second clip at 640x480 with sound.
         int from = log.LineCount();
-        ASSERT_TRUE(StartRecording(*app)) << log.Text();
+        ASSERT_TRUE(user.StartRecording()) << user.Failure();
         EXPECT_FALSE(app->Info(kResolution).Enabled()) << "no resolution change while recording";
         ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
         EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
-        ASSERT_TRUE(StopRecording(*app)) << log.Text();
+        ASSERT_TRUE(user.StopRecording()) << user.Failure();
         const Clip clip = ReadClip(media.Video(L"AVI0000.avi"));
         EXPECT_TRUE(clip.readable);
         EXPECT_EQ(640, clip.width);
@@ -160,11 +162,10 @@ TEST(Journey, FirstDayWithANewCamera) {
         EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
 
         // 320x240 (the drop-down's top entry) and one more snapshot at that size.
-        std::string why;
-        ASSERT_TRUE(ChooseResolution(*app, 0, 320, 240, &why)) << why << "\n" << log.Text();
+        ASSERT_TRUE(user.ChooseResolution(0, SIZE{320, 240})) << user.Failure();
         EXPECT_FALSE(app->Info(kResolutionMenu).Visible());
         EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview), SIZE{320, 240}));
-        ASSERT_TRUE(TakeSnapshot(*app, media.Picture(L"IMG0003.jpg"))) << log.Text();
+        ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0003.jpg"))) << user.Failure();
         EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0003.jpg"), 320, 240));
         EXPECT_TRUE(StripHolds(*app, 5));
 
@@ -208,6 +209,7 @@ TEST(Journey, FirstDayWithANewCamera) {
     ASSERT_TRUE(second.Ok()) << Narrow(second.Error());
     auto app = StartApp(second);
     ASSERT_TRUE(app->MainWindow()) << second.Log().Text();
+    AppUser user(*app);
     long value = 0, flags = 0;
     EXPECT_TRUE(ReadCameraSetting(kDefaultDevice, 0, &value, &flags));
     EXPECT_EQ(20, value);
@@ -218,7 +220,7 @@ TEST(Journey, FirstDayWithANewCamera) {
     // The application starts at 640x480 again, and the numbers follow the folder: with the
     // folder empty they start from 0.
     EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
-    ASSERT_TRUE(TakeSnapshot(*app, media.Picture(L"IMG0000.jpg"))) << second.Log().Text();
+    ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0000.jpg"))) << user.Failure();
     EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0000.jpg"), 640, 480));
     EXPECT_TRUE(StripHolds(*app, 1));
     ASSERT_TRUE(app->Post(WM_CLOSE));
@@ -280,22 +282,21 @@ TEST(Journey, GermanUserWithAFullDisk) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     AppLog log = folder.Log();
+    AppUser user(*app);
     EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
     EXPECT_TRUE(StripHolds(*app, 2));
 
     // A snapshot on the full disk: the German refusal, no file.
-    ASSERT_TRUE(ClickSnapshotForBox(*app));
-    MessageBoxInfo box = app->WaitForMessageBox();
-    ASSERT_TRUE(box);
+    MessageBoxInfo box = user.SnapshotRefusedWithBox();
+    ASSERT_TRUE(box) << user.Failure();
     EXPECT_EQ(L"Der Datentr\u00e4ger ist voll.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
     EXPECT_EQ(2u, MediaFolders::List(pictureDir).size());
 
     // A recording: refused in German before anything is written.
     const int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kRecord));
-    box = app->WaitForMessageBox();
-    ASSERT_TRUE(box) << log.Text();
+    box = user.RecordingRefusedWithBox();
+    ASSERT_TRUE(box) << user.Failure();
     EXPECT_EQ(L"Glimmora", box.caption);
     EXPECT_EQ(L"Der Datentr\u00e4ger ist voll.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
@@ -355,6 +356,7 @@ TEST_P(JourneyCameras, FirstSupportedCameraWorksEndToEnd) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     AppLog log = folder.Log();
+    AppUser user(*app);
     EXPECT_TRUE(log.Contains(std::string("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> ") + c.found)) << log.Text();
     const std::vector<std::wstring> cameras = SettingsCameras();
     ASSERT_EQ(1u, cameras.size()) << "only the chosen camera has settings";
@@ -365,7 +367,7 @@ TEST_P(JourneyCameras, FirstSupportedCameraWorksEndToEnd) {
 
     // 640x480: preview and snapshot.
     EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
-    ASSERT_TRUE(TakeSnapshot(*app, media.Picture(L"IMG0000.jpg"))) << log.Text();
+    ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0000.jpg"))) << user.Failure();
     EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0000.jpg"), 640, 480));
     EXPECT_TRUE(StripHolds(*app, 1));
     if (c.entries == 2) {
@@ -376,22 +378,21 @@ TEST_P(JourneyCameras, FirstSupportedCameraWorksEndToEnd) {
 
     // 1280x800 (third entry): preview, snapshot, no recording, the enlarged preview and back.
     int from = log.LineCount();
-    std::string why;
-    ASSERT_TRUE(ChooseResolution(*app, 2, 1280, 800, &why)) << why << "\n" << log.Text();
+    ASSERT_TRUE(user.ChooseResolution(2, SIZE{1280, 800})) << user.Failure();
     EXPECT_EQ(c.mjpg, log.Contains("InitStillGraph Video Capture <---> MJPeg OK!!!", from));
     EXPECT_FALSE(app->Info(kRecord).Enabled()) << "1280x800 is not recorded";
     EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
-    ASSERT_TRUE(TakeSnapshot(*app, media.Picture(L"IMG0001.jpg"))) << log.Text();
+    ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0001.jpg"))) << user.Failure();
     EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0001.jpg"), 1280, 800));
     EXPECT_TRUE(StripHolds(*app, 2));
 
-    ASSERT_TRUE(TogglePreview(*app, 1134)) << log.Text();
+    ASSERT_TRUE(user.ToggleEnlarged(1134)) << user.Failure();
     EXPECT_EQ(728, app->Info(app->MainWindow()).Height());
     EXPECT_FALSE(app->Info(kSnap).Visible());
     EXPECT_FALSE(app->Info(kStrip).Visible());
     EXPECT_EQ(1128, app->Info(kPreview).Width());
     EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
-    ASSERT_TRUE(TogglePreview(*app, 646)) << log.Text();
+    ASSERT_TRUE(user.ToggleEnlarged(646)) << user.Failure();
     EXPECT_EQ(636, app->Info(app->MainWindow()).Height());
     EXPECT_TRUE(app->Info(kSnap).Visible());
     EXPECT_TRUE(app->Info(kStrip).Visible());
@@ -428,6 +429,7 @@ TEST(Journey, LogOffsCancelledWhilePreviewingAndDuringARecording) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     AppLog log = folder.Log();
+    AppUser user(*app);
     EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
 
     int from = log.LineCount();
@@ -439,13 +441,13 @@ TEST(Journey, LogOffsCancelledWhilePreviewingAndDuringARecording) {
     auto end = app->Send(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
     EXPECT_TRUE(end.has_value());
     from = log.LineCount();
-    ASSERT_TRUE(StartRecording(*app)) << log.Text();
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
-    ASSERT_TRUE(StopRecording(*app)) << log.Text();
+    ASSERT_TRUE(user.StopRecording()) << user.Failure();
     EXPECT_TRUE(log.Contains("CCorvaselDlg::InitStillGraph[OUT]", from)) << "the stop rebuilt the preview";
     EXPECT_TRUE(PreviewIsLive(*app));
     from = log.LineCount();
-    ASSERT_TRUE(TakeSnapshot(*app, media.Picture(L"IMG0000.jpg"))) << log.Text();
+    ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0000.jpg"))) << user.Failure();
     EXPECT_EQ(1, log.Count("CCorvaselDlg::OnSnap [IN]", from)) << "a click was refused and made again";
     EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0000.jpg"), 640, 480));
     const Clip first = ReadClip(media.Video(L"AVI0000.avi"));
@@ -453,7 +455,7 @@ TEST(Journey, LogOffsCancelledWhilePreviewingAndDuringARecording) {
     EXPECT_TRUE(first.cameraFrame);
 
     from = log.LineCount();
-    ASSERT_TRUE(StartRecording(*app)) << log.Text();
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
     ASSERT_TRUE(WriteCameraSetting(kDefaultDevice, 1, 40));
 
@@ -517,8 +519,9 @@ TEST(Journey, DisplayChangeThenSuspendDuringRecordings) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     AppLog log = folder.Log();
+    AppUser user(*app);
     int from = log.LineCount();
-    ASSERT_TRUE(StartRecording(*app)) << log.Text();
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
 
     from = log.LineCount();

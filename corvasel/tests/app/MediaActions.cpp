@@ -6,34 +6,9 @@ namespace apptest {
 
 namespace {
 
-const int kSnap = 1002;
-const int kRecord = 1023;
 const int kPreview = 1003;
 
 }  // namespace
-
-bool SnapshotStored(AppProcess& app) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const int from = app.Log().LineCount();
-        if (!app.Click(kSnap) || !app.Log().WaitFor("CCorvaselDlg::OnSnap [IN]", kAppWaitMs, from) || !app.WaitForIdle())
-            return false;
-        if (app.Log().Contains("CCorvaselDlg::OnSnap [OUT]", from))
-            return app.Log().Contains("CSampleGrabberCB::CopyBitmap[OUT]", from);
-    }
-    return false;
-}
-
-bool RecordingStarted(AppProcess& app) {
-    const int from = app.Log().LineCount();
-    return app.Click(kRecord) && app.Log().WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]", kAppWaitMs, from) &&
-           WaitForLivePreview(app);
-}
-
-bool RecordingStopped(AppProcess& app) {
-    const int from = app.Log().LineCount();
-    return app.Click(kRecord) && app.Log().WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from) &&
-           WaitForLivePreview(app);
-}
 
 bool WaitForFill(AppProcess& app, int from, DWORD timeoutMs) {
     return app.Log().WaitFor("CCorvaselDlg::ThreadDrawThumbnails[O", timeoutMs, from) && app.WaitForIdle();

@@ -1,6 +1,6 @@
-// What the media library's application tests do and wait for, besides the strip (StripView):
-// a snapshot, a recording's start and stop, the end of a thumbnail fill, a live preview, and
-// reading the trace log in order.
+// What the media library's application tests wait for, besides the strip (StripView) and the
+// user's steps (AppUser): the end of a thumbnail fill, a live preview, and reading the trace log
+// in order.
 //
 // Threads: one test thread.
 #pragma once
@@ -15,13 +15,6 @@ namespace apptest {
 
 using namespace testing_support;
 
-// Clicks the snapshot button until a click is taken (one within 300 ms of the last taken one,
-// or of the start, is not) and true once the picture was stored.
-bool SnapshotStored(AppProcess& app);
-// Starts a recording and waits until its preview shows frames (after the warm-up).
-bool RecordingStarted(AppProcess& app);
-// Stops the recording and waits until the rebuilt preview shows frames.
-bool RecordingStopped(AppProcess& app);
 // Waits for the end of a thumbnail worker that starts at or after line `from` ("[OUT] n" or
 // "[Out] no images"), then for the window to have handled what followed (the strip's repaint).
 bool WaitForFill(AppProcess& app, int from, DWORD timeoutMs = kAppWaitMs);

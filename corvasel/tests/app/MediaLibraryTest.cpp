@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppUser.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
 #include "MediaActions.h"
@@ -43,6 +44,7 @@ TEST(MediaLibrary, EmptyFoldersGiveAnEmptyStripAndTheFirstPictureAndClipAreNumbe
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
+    AppUser user(*app);
     StripView strip(*app);
     ASSERT_TRUE(WaitForLivePreview(*app));
     EXPECT_EQ(0, strip.Count());
@@ -50,7 +52,7 @@ TEST(MediaLibrary, EmptyFoldersGiveAnEmptyStripAndTheFirstPictureAndClipAreNumbe
     EXPECT_EQ(1, log.Count(std::string(kRefresh) + "0"));
 
     int from = log.LineCount();
-    ASSERT_TRUE(SnapshotStored(*app)) << log.Text();
+    ASSERT_TRUE(user.Snapshot()) << user.Failure();
     EXPECT_TRUE(FileExists(media.Picture(L"IMG0000.jpg")));
     ASSERT_TRUE(WaitForFill(*app, from));
     // The start ran no worker: the snapshot's refresh ran the first one.
@@ -60,7 +62,8 @@ TEST(MediaLibrary, EmptyFoldersGiveAnEmptyStripAndTheFirstPictureAndClipAreNumbe
     EXPECT_TRUE(strip.Selected(0)) << "the newest item is selected after a snapshot";
     EXPECT_TRUE(app->Info(kDelete).Enabled());
 
-    ASSERT_TRUE(RecordingStarted(*app)) << log.Text();
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
+    ASSERT_TRUE(WaitForLivePreview(*app)) << "no picture after the warm-up";
     EXPECT_TRUE(FileExists(media.Video(L"AVI0000.avi")));
     // A refresh during the recording: the clip being written is found but not listed.
     from = log.LineCount();
@@ -71,7 +74,8 @@ TEST(MediaLibrary, EmptyFoldersGiveAnEmptyStripAndTheFirstPictureAndClipAreNumbe
     EXPECT_EQ(1, strip.Count());
     EXPECT_EQ(0, strip.SelectedCount());
 
-    ASSERT_TRUE(RecordingStopped(*app)) << log.Text();
+    ASSERT_TRUE(user.StopRecording()) << user.Failure();
+    ASSERT_TRUE(WaitForLivePreview(*app)) << "no picture after the stop";
     EXPECT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
 }
@@ -95,6 +99,7 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
+    AppUser user(*app);
     StripView strip(*app);
     ASSERT_TRUE(WaitForSettledFill(*app));
     ASSERT_TRUE(WaitForLivePreview(*app));
@@ -112,7 +117,7 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     }
 
     int from = log.LineCount();
-    ASSERT_TRUE(SnapshotStored(*app)) << log.Text();
+    ASSERT_TRUE(user.Snapshot()) << user.Failure();
     EXPECT_TRUE(FileExists(media.Picture(L"IMG0004.jpg")));
     EXPECT_FALSE(FileExists(media.Picture(L"IMG0011.jpg")));
     ASSERT_TRUE(WaitForFill(*app, from));
@@ -130,14 +135,15 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
 
     // The later scans changed no number: the next picture is IMG0005.jpg, not IMG0051.jpg.
     from = log.LineCount();
-    ASSERT_TRUE(SnapshotStored(*app)) << log.Text();
+    ASSERT_TRUE(user.Snapshot()) << user.Failure();
     EXPECT_TRUE(FileExists(media.Picture(L"IMG0005.jpg")));
     EXPECT_FALSE(FileExists(media.Picture(L"IMG0051.jpg")));
     ASSERT_TRUE(WaitForFill(*app, from));
 
     // The clip after AVI0002.avi is AVI0003.avi; a refresh while it is recorded lists the clip
     // before it and selects that one.
-    ASSERT_TRUE(RecordingStarted(*app)) << log.Text();
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
+    ASSERT_TRUE(WaitForLivePreview(*app)) << "no picture after the warm-up";
     EXPECT_TRUE(FileExists(media.Video(L"AVI0003.avi")));
     from = log.LineCount();
     ASSERT_TRUE(app->Post(kShellChangeAvi));
@@ -146,7 +152,8 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     EXPECT_EQ(6, strip.Count());
     EXPECT_EQ(1, strip.SelectedCount());
     EXPECT_TRUE(strip.Selected(0));
-    ASSERT_TRUE(RecordingStopped(*app)) << log.Text();
+    ASSERT_TRUE(user.StopRecording()) << user.Failure();
+    ASSERT_TRUE(WaitForLivePreview(*app)) << "no picture after the stop";
     EXPECT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
 }

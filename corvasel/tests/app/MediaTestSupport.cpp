@@ -26,7 +26,6 @@ namespace {
 
 const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 const wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-const char kTick[] = "RecordClockTimer m_recordLenthInSec=";
 
 // The window that shows the preview: the video window inside the preview area.
 HWND VideoWindow(const AppProcess& app) {
@@ -63,10 +62,6 @@ void ReadDetector(const std::wstring& path, ClipReport* pClip) {
 }
 
 }  // namespace
-
-void WaitOutSnapWindow(ULONGLONG since) {
-    WaitUntil([&] { return ::GetTickCount64() >= since + 350; }, 2000, 10);
-}
 
 uint32_t DecodedPicture::FrameNumber() const {
     uint32_t number = 0;
@@ -197,52 +192,6 @@ std::string Describe(const ClipReport& clip) {
          << " frames; detector 0x" << std::hex << clip.detHr << std::dec << ": " << clip.detStreams << " streams, "
          << clip.detWidth << "x" << clip.detHeight << " at " << clip.detFrameRate << " fps";
     return text.str();
-}
-
-bool Recorder::Start() {
-    const AppLog log = m_app.Log();
-    m_start = log.LineCount();
-    if (!m_app.Click(kRecordButton)) return false;
-    // A refused start shows its box instead.
-    WaitUntil([&] { return log.Contains("Record Starts", m_start) || !m_app.MessageBoxes().empty(); });
-    return log.Contains("Record Starts", m_start);
-}
-
-bool Recorder::WaitForTick(int n) {
-    return m_app.Log().WaitFor(kTick + std::to_string(n), kAppWaitMs + static_cast<DWORD>(n) * 1000, m_start);
-}
-
-bool Recorder::Stop() {
-    const AppLog log = m_app.Log();
-    const int from = log.LineCount();
-    if (!m_app.Click(kRecordButton)) return false;
-    // The stop of a full disk shows its box before it ends.
-    WaitUntil([&] { return log.Contains("OnBnClickedRecord[OUT]", from) || !m_app.MessageBoxes().empty(); });
-    m_stop = from;
-    return log.Contains("Record Stops", from);
-}
-
-bool Recorder::WaitForRestart() {
-    const AppLog log = m_app.Log();
-    if (!log.WaitForCount("Record Starts", 2, kAppWaitMs, m_start)) return false;
-    const std::vector<std::string> lines = log.Lines();
-    for (size_t i = lines.size(); i-- > static_cast<size_t>(m_start);)
-        if (lines[i].find("Record Starts") != std::string::npos) {
-            m_start = static_cast<int>(i);
-            break;
-        }
-    return true;
-}
-
-int Recorder::TicksAtStop() const {
-    const std::vector<std::string> lines = m_app.Log().Lines();
-    int ticks = 0;
-    for (size_t i = static_cast<size_t>(m_start); i < lines.size(); ++i) {
-        if (lines[i].find("Record Stops") != std::string::npos) return ticks;
-        const size_t at = lines[i].find(kTick);
-        if (at != std::string::npos) ticks = std::atoi(lines[i].c_str() + at + sizeof(kTick) - 1);
-    }
-    return -1;
 }
 
 ShellFoldersMoved::ShellFoldersMoved(const std::wstring& pictures, const std::wstring& videos) {

@@ -1,8 +1,7 @@
 // What the tests of pictures and clips share: the files read back as other programs read them
 // (a JPEG through WIC, a clip through our AVI reader, Wine's AVI splitter and the media
-// detector) down to the test camera's frame numbers; the live preview read off the screen;
-// the record button driven and its clock followed in the trace log; My Pictures and My Videos
-// pointed at other folders for a test.
+// detector) down to the test camera's frame numbers; the live preview read off the screen; My
+// Pictures and My Videos pointed at other folders for a test. (The user's steps: AppUser.)
 //
 // Threads: one test thread, which has entered COM for the clip and picture readers.
 #pragma once
@@ -24,10 +23,6 @@ using namespace testing_support;
 const int kSnapButton = 1002;
 const int kPreviewArea = 1003;
 const int kRecordButton = 1023;
-
-// Snapshot clicks less than 300 ms after the last accepted one (or after the end of the
-// start-up) do not count: waits until 350 ms have passed since `since` (GetTickCount64).
-void WaitOutSnapWindow(ULONGLONG since);
 
 // A frame number that was not found.
 const uint32_t kNoFrame = 0xFFFFFFFF;
@@ -89,31 +84,6 @@ struct ClipReport {
 // withPlayers: also Wine's AVI splitter and the media detector (otherwise only our reader).
 ClipReport ReadClip(const std::wstring& path, bool withPlayers = true);
 std::string Describe(const ClipReport& clip);
-
-// The record button and the record clock, followed in the trace log.
-class Recorder {
-public:
-    explicit Recorder(AppProcess& app) : m_app(app) {}
-
-    // Clicks the record button and waits for the start (a refused start shows a box: false).
-    bool Start();
-    // Waits for the record clock's tick n of this recording.
-    bool WaitForTick(int n);
-    // Clicks the record button and waits for the end of the stop.
-    bool Stop();
-    // Follows a new recording that the application started by itself after this one (after a
-    // display change): waits for its start, which becomes the current one.
-    bool WaitForRestart();
-    // The ticks the clock had made when the recording stopped (from the log), -1 when unknown.
-    int TicksAtStop() const;
-    // The log line where the current (or last) recording started.
-    int StartLine() const { return m_start; }
-
-private:
-    AppProcess& m_app;
-    int m_start = 0;
-    int m_stop = 0;
-};
 
 // My Pictures and My Videos (the prefix's user shell folders) pointed at other folders for the
 // object's life; the folders are made when missing.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppUser.h"
 #include "MediaTestSupport.h"
 #include "win/ComInit.h"
 
@@ -47,17 +48,12 @@ int wmain() {
     AppFolder folder;
     if (!folder.Ok()) return Fail(Narrow(folder.Error()).c_str(), folder);
     auto app = StartApp(folder);
-    const ULONGLONG started = ::GetTickCount64();
     if (!app->MainWindow() || !WaitForLivePreview(*app)) return Fail("the application showed no live preview", folder);
-    const AppLog log = app->Log();
-
-    WaitOutSnapWindow(started);
-    const int from = log.LineCount();
-    if (!app->Click(kSnapButton) || !log.WaitFor("CCorvaselDlg::OnSnap [OUT]", kAppWaitMs, from))
-        return Fail("the snapshot did not end", folder);
+    AppUser user(*app);
+    if (!user.Snapshot()) return Fail(("the snapshot did not end: " + user.Failure()).c_str(), folder);
     // Three seconds of warm-up, then five of video.
-    Recorder recorder(*app);
-    if (!recorder.Start() || !recorder.WaitForTick(8) || !recorder.Stop()) return Fail("the recording did not run", folder);
+    if (!user.StartRecording() || !user.WaitForRecordTick(8) || !user.StopRecording())
+        return Fail(("the recording did not run: " + user.Failure()).c_str(), folder);
     app->Post(WM_CLOSE);
     app->WaitForExit();
 

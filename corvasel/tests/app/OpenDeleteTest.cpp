@@ -85,7 +85,8 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
 
     // Enter with three selected opens those three, the clip from the video folder; the dialog
     // stays.
-    ASSERT_TRUE(strip.SelectRange(1, 3)) << strip.SelectedCount();
+    std::string failure;
+    ASSERT_TRUE(strip.SelectRange(1, 3, &failure)) << failure;
     ASSERT_TRUE(app->PressKeys({VK_RETURN}));
     ASSERT_TRUE(opened.WaitForLines(4));
     ASSERT_TRUE(app->WaitForIdle());
@@ -113,7 +114,7 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
     // Several selected (a clip and three pictures): removed in strip order, the clip directly
     // (its temporary path names a folder "_AVI Clips" that does not exist), the read-only picture
     // renamed back; then the strip is refreshed.
-    ASSERT_TRUE(strip.SelectRange(1, 4)) << strip.SelectedCount();
+    ASSERT_TRUE(strip.SelectRange(1, 4, &failure)) << failure;
     from = log.LineCount();
     EXPECT_EQ(L"Are you sure you want to delete these files?", DeleteAnswering(*app, IDOK));
     ASSERT_TRUE(WaitForFill(*app, from));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppUser.h"
 #include "MediaTestSupport.h"
 #include "win/ComInit.h"
 
@@ -24,16 +25,15 @@ TEST(RecordingDevices, WithoutAnAudioDeviceTheClipHasVideoOnly) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
-    Recorder recorder(*app);
+    AppUser user(*app);
 
-    ASSERT_TRUE(recorder.Start());
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]", kAppWaitMs, recorder.StartLine())) << log.Text();
-    EXPECT_TRUE(log.Contains(
-        "CCorvaselDlg::GetDefaultAudioDevice There were no audio capture devices detected on this system.",
-        recorder.StartLine()));
-    EXPECT_FALSE(log.Contains("SetMasterStream failed", recorder.StartLine()));
-    ASSERT_TRUE(recorder.WaitForTick(5));
-    ASSERT_TRUE(recorder.Stop());
+    ASSERT_TRUE(user.StartRecording());
+    ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::InitCaptureGraph[OUT]", user.RecordingMark(), kAppWaitMs)) << log.Text();
+    EXPECT_TRUE(log.ContainsSince(
+        "CCorvaselDlg::GetDefaultAudioDevice There were no audio capture devices detected on this system.", user.RecordingMark()));
+    EXPECT_FALSE(log.ContainsSince("SetMasterStream failed", user.RecordingMark()));
+    ASSERT_TRUE(user.WaitForRecordTick(5));
+    ASSERT_TRUE(user.StopRecording());
     ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(media.Videos()));
     const ClipReport clip = ReadClip(media.Video(L"AVI0000.avi"));
     ASSERT_HRESULT_SUCCEEDED(clip.readHr) << Describe(clip);
@@ -60,22 +60,21 @@ TEST(RecordingDevices, WithoutThePauseAudioFilterTheRecordingShowsTheErrorAndSto
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     ASSERT_TRUE(WaitForLivePreview(*app));
     const AppLog log = app->Log();
-    Recorder recorder(*app);
+    AppUser user(*app);
 
-    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(user.StartRecording());
     const MessageBoxInfo box = app->WaitForMessageBox();
     ASSERT_TRUE(box) << log.Text();
     EXPECT_EQ(L"Error!", box.caption);
     EXPECT_EQ(L"Could not create Pause Audio (is mura.ax registered?)", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitCaptureGraph Auido Capture <---> Pause Audio  FAIL!!!", kAppWaitMs,
-                            recorder.StartLine()));
+    ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::InitCaptureGraph Auido Capture <---> Pause Audio  FAIL!!!", user.RecordingMark()));
     // The error box disables the snapshot button for good; the graph was never run.
     EXPECT_FALSE(app->Info(kSnapButton).Enabled());
-    ASSERT_TRUE(recorder.WaitForTick(4));
-    EXPECT_FALSE(log.Contains("CCorvaselDlg::InitCaptureGraph[OUT]", recorder.StartLine()));
+    ASSERT_TRUE(user.WaitForRecordTick(4));
+    EXPECT_FALSE(log.ContainsSince("CCorvaselDlg::InitCaptureGraph[OUT]", user.RecordingMark()));
     EXPECT_EQ(kNoFrame, PreviewFrameNumber(*app)) << "a graph that does not run shows nothing";
-    ASSERT_TRUE(recorder.Stop());
+    ASSERT_TRUE(user.StopRecording());
     EXPECT_TRUE(MediaFolders::List(media.Videos()).empty());
     EXPECT_TRUE(WaitForLivePreview(*app)) << "the preview came back after the stop";
     EXPECT_TRUE(app->Post(WM_CLOSE));

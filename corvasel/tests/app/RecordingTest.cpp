@@ -6,10 +6,12 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppUser.h"
 #include "MediaTestSupport.h"
 #include "win/ComInit.h"
 
@@ -26,21 +28,37 @@ std::vector<std::wstring> Clips(const MediaFolders& media) {
     return MediaFolders::List(media.Videos());
 }
 
-// What every clip of the application must be, whoever reads it. The sound is the master stream,
-// so the video's rate in the headers is its frames over the sound's length; the two streams
-// start and stop a few frames apart on a loaded machine, so 15 frames a second is checked only
-// on clips long enough for that not to matter (fullRate).
-void ExpectPlayableClip(const ClipReport& clip, size_t streams, bool fullRate = true) {
-    const double rateTolerance = fullRate ? 1.0 : 15.0;
-    if (streams == 2 && clip.audioSeconds > 0) {
+// The camera sends 15 frames a second and numbers them by time (a frame it could not send is
+// skipped, its number with it). The file's two streams start and stop a few frames apart (the
+// sound is the master stream, so the video's rate in the headers is its frames over the sound's
+// length), and a loaded machine loses a few frames on the way.
+const double kCameraRate = 15.0;
+const double kEdgeFrames = 3.0;       // start and stop of the two streams, together
+const double kLostShare = 0.1;        // frames the camera sent that a loaded machine may lose
+
+// What every clip of the application must be, whoever reads it, whatever its length: a clip of
+// the camera's 15 frames a second. A recording at another rate fails here: the camera's numbers
+// grow at the rate asked of it, and the header's rate follows the frames in the file.
+void ExpectPlayableClip(const ClipReport& clip, size_t streams) {
+    ASSERT_HRESULT_SUCCEEDED(clip.readHr) << Describe(clip);
+    std::printf("clip: %zu frames, camera frames %u, %.3f s of sound, %.3f s of video, %.3f fps in the header\n",
+                clip.frames.size(), clip.CameraFramesSpanned(), clip.audioSeconds, clip.videoSeconds,
+                clip.framesPerSecond);
+    const double seconds = streams == 2 ? clip.audioSeconds : clip.videoSeconds;
+    ASSERT_GT(seconds, 0.5) << Describe(clip);
+    const double edge = kEdgeFrames / seconds;
+    EXPECT_NEAR(kCameraRate, clip.CameraFramesSpanned() / seconds, edge) << "the camera's rate over the clip; "
+                                                                         << Describe(clip);
+    EXPECT_GE(clip.frames.size(), clip.CameraFramesSpanned() * (1 - kLostShare)) << Describe(clip);
+    EXPECT_GE(clip.framesPerSecond, kCameraRate * (1 - kLostShare) - edge) << Describe(clip);
+    EXPECT_LE(clip.framesPerSecond, kCameraRate + edge) << Describe(clip);
+    if (streams == 2) {
         EXPECT_NEAR(clip.frames.size() / clip.audioSeconds, clip.framesPerSecond, 0.1) << Describe(clip);
     }
-    ASSERT_HRESULT_SUCCEEDED(clip.readHr) << Describe(clip);
     EXPECT_EQ(streams, clip.streams) << Describe(clip);
     EXPECT_EQ(640, clip.width);
     EXPECT_EQ(480, clip.height);
     EXPECT_EQ(kYuy2, clip.compression);
-    EXPECT_NEAR(15.0, clip.framesPerSecond, rateTolerance) << Describe(clip);
     EXPECT_TRUE(clip.FramesAreCameraFrames()) << Describe(clip);
     EXPECT_EQ(streams == 2, clip.pcmAudio);
     EXPECT_HRESULT_SUCCEEDED(clip.playHr) << Describe(clip);
@@ -54,7 +72,6 @@ void ExpectPlayableClip(const ClipReport& clip, size_t streams, bool fullRate = 
     EXPECT_EQ(480, clip.detHeight);
     EXPECT_TRUE(clip.detYuy2);
     EXPECT_NEAR(clip.framesPerSecond, clip.detFrameRate, 0.01);
-    EXPECT_NEAR(15.0, clip.detFrameRate, rateTolerance);
     EXPECT_EQ(streams == 2, clip.detPcm);
 }
 
@@ -69,25 +86,26 @@ TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWin
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     ASSERT_TRUE(WaitForLivePreview(*app));
     const AppLog log = app->Log();
-    Recorder recorder(*app);
+    AppUser user(*app);
 
-    ASSERT_TRUE(recorder.Start()) << log.Text();
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]", kAppWaitMs, recorder.StartLine())) << log.Text();
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::InitCaptureGraph Auido Capture <---> Pause Audio  OK!!!", recorder.StartLine()));
+    ASSERT_TRUE(user.StartRecording()) << log.Text();
+    ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::InitCaptureGraph[OUT]", user.RecordingMark(), kAppWaitMs)) << log.Text();
+    EXPECT_TRUE(log.ContainsSince("CCorvaselDlg::InitCaptureGraph Auido Capture <---> Pause Audio  OK!!!", user.RecordingMark()));
     EXPECT_FALSE(app->Info(1028).Enabled()) << "the resolution button is disabled while recording";
     // The warm-up hides the picture; the third tick ends it and the picture comes back.
-    ASSERT_TRUE(recorder.WaitForTick(1));
+    ASSERT_TRUE(user.WaitForRecordTick(1));
     EXPECT_EQ(kNoFrame, PreviewFrameNumber(*app)) << "the warm-up shows no picture";
-    ASSERT_TRUE(recorder.WaitForTick(3));
+    ASSERT_TRUE(user.WaitForRecordTick(3));
     EXPECT_TRUE(WaitForLivePreview(*app)) << "no picture after the warm-up";
-    // A snapshot click while recording does nothing at all; the stop's click comes after it.
-    ASSERT_TRUE(recorder.WaitForTick(6));
+    // A snapshot click while recording does nothing at all: the button's notification, sent so
+    // that it has been handled when the call returns (a lost click would prove nothing).
+    ASSERT_TRUE(user.WaitForRecordTick(6));
     int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kSnapButton));
-    ASSERT_TRUE(recorder.Stop());
+    ASSERT_TRUE(app->Send(WM_COMMAND, MAKEWPARAM(kSnapButton, BN_CLICKED), reinterpret_cast<LPARAM>(app->Control(kSnapButton))));
+    ASSERT_TRUE(user.StopRecording());
     EXPECT_FALSE(log.Contains("OnSnap", from));
     EXPECT_TRUE(MediaFolders::List(media.Pictures()).empty());
-    const int ticks = recorder.TicksAtStop();
+    const int ticks = user.RecordTicksAtStop();
     EXPECT_GE(ticks, 6);
     EXPECT_TRUE(app->Info(1028).Enabled());
     EXPECT_TRUE(WaitForLivePreview(*app)) << "the preview came back after the stop";
@@ -109,21 +127,21 @@ TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWin
     // A clip another program put where the next one would go survives, and the new clip takes
     // the next free number.
     ASSERT_TRUE(WriteFileBytes(media.Video(L"AVI0001.avi"), "someone's clip"));
-    ASSERT_TRUE(recorder.Start());
-    ASSERT_TRUE(recorder.WaitForTick(4));
-    ASSERT_TRUE(recorder.Stop());
+    ASSERT_TRUE(user.StartRecording());
+    ASSERT_TRUE(user.WaitForRecordTick(4));
+    ASSERT_TRUE(user.StopRecording());
     EXPECT_EQ((std::vector<std::wstring>{L"AVI0000.avi", L"AVI0001.avi", L"AVI0002.avi"}), Clips(media));
     EXPECT_EQ("someone's clip", ReadFileBytes(media.Video(L"AVI0001.avi")));
-    ExpectPlayableClip(ReadClip(media.Video(L"AVI0002.avi")), 2, false);
+    ExpectPlayableClip(ReadClip(media.Video(L"AVI0002.avi")), 2);
 
     // Closing the window while recording finishes the clip.
-    ASSERT_TRUE(recorder.Start());
-    ASSERT_TRUE(recorder.WaitForTick(4));
+    ASSERT_TRUE(user.StartRecording());
+    ASSERT_TRUE(user.WaitForRecordTick(4));
     from = log.LineCount();
     ASSERT_TRUE(app->Post(WM_CLOSE));
     ASSERT_TRUE(app->WaitForExit());
     EXPECT_TRUE(log.Contains("Record Stops", from));
-    ExpectPlayableClip(ReadClip(media.Video(L"AVI0003.avi")), 2, false);
+    ExpectPlayableClip(ReadClip(media.Video(L"AVI0003.avi")), 2);
 }
 
 TEST(Recording, StopsAfterOneTwoOrThreeTicksLeaveNoClipAndKeepTheNumberAndAfterFourTheClipStays) {
@@ -134,28 +152,27 @@ TEST(Recording, StopsAfterOneTwoOrThreeTicksLeaveNoClipAndKeepTheNumberAndAfterF
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
-    Recorder recorder(*app);
+    AppUser user(*app);
 
     for (int wanted = 1; wanted <= 3; ++wanted) {
         // A stop meant for one tick that a slow machine let through one later is tried again.
         int ticks = -1;
         for (int attempt = 0; attempt < 3 && ticks != wanted; ++attempt) {
-            ASSERT_TRUE(recorder.Start());
-            ASSERT_TRUE(recorder.WaitForTick(wanted));
-            ASSERT_TRUE(recorder.Stop());
-            ticks = recorder.TicksAtStop();
+        ASSERT_TRUE(user.StartRecording());
+            ASSERT_TRUE(user.WaitForRecordTick(wanted));
+            ASSERT_TRUE(user.StopRecording());
+            ticks = user.RecordTicksAtStop();
             ASSERT_LT(ticks, 4) << "a stop right after tick " << wanted << " came after tick 4";
-            EXPECT_TRUE(log.Contains("CCorvaselDlg::OnBnClickedRecord m_recordLenthInSec=" + std::to_string(ticks) +
-                                         "   m_nCapTimes=0",
-                                     recorder.StartLine()));
+            EXPECT_TRUE(log.ContainsSince("CCorvaselDlg::OnBnClickedRecord m_recordLenthInSec=" + std::to_string(ticks) +
+                                         "   m_nCapTimes=0", user.RecordingMark()));
             EXPECT_TRUE(Clips(media).empty()) << "after " << ticks << " ticks";
         }
         EXPECT_EQ(wanted, ticks);
     }
-    ASSERT_TRUE(recorder.Start());
-    ASSERT_TRUE(recorder.WaitForTick(4));
-    ASSERT_TRUE(recorder.Stop());
-    EXPECT_EQ(4, recorder.TicksAtStop());
+    ASSERT_TRUE(user.StartRecording());
+    ASSERT_TRUE(user.WaitForRecordTick(4));
+    ASSERT_TRUE(user.StopRecording());
+    EXPECT_EQ(4, user.RecordTicksAtStop());
     EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, Clips(media));
     const ClipReport clip = ReadClip(media.Video(L"AVI0000.avi"), false);
     EXPECT_HRESULT_SUCCEEDED(clip.readHr);
@@ -172,21 +189,20 @@ TEST(Recording, ADisplayChangeWhileRecordingLeavesTwoClips) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
-    Recorder recorder(*app);
+    AppUser user(*app);
 
-    ASSERT_TRUE(recorder.Start());
-    ASSERT_TRUE(recorder.WaitForTick(4));
+    ASSERT_TRUE(user.StartRecording());
+    ASSERT_TRUE(user.WaitForRecordTick(4));
     const int from = log.LineCount();
     ASSERT_TRUE(app->Post(WM_DISPLAYCHANGE, 24, MAKELPARAM(1280, 1024)));
     ASSERT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_DISPLAYCHANGE] In", kAppWaitMs, from));
-    ASSERT_TRUE(recorder.WaitForRestart()) << log.Text();
-    ASSERT_TRUE(recorder.WaitForTick(4));
-    ASSERT_TRUE(recorder.Stop());
+    ASSERT_TRUE(user.WaitForRecordingRestart()) << log.Text();
+    ASSERT_TRUE(user.WaitForRecordTick(4));
+    ASSERT_TRUE(user.StopRecording());
     ASSERT_EQ((std::vector<std::wstring>{L"AVI0000.avi", L"AVI0001.avi"}), Clips(media));
     for (const wchar_t* name : {L"AVI0000.avi", L"AVI0001.avi"}) {
         SCOPED_TRACE(Narrow(name));
-        // About a second of video each: its rate in the headers swings with a single frame.
-        ExpectPlayableClip(ReadClip(media.Video(name)), 2, false);
+        ExpectPlayableClip(ReadClip(media.Video(name)), 2);
     }
     EXPECT_TRUE(WaitForLivePreview(*app));
     EXPECT_TRUE(app->Post(WM_CLOSE));

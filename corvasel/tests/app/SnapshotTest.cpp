@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppUser.h"
 #include "MediaTestSupport.h"
 #include "TempDir.h"
 #include "win/ComInit.h"
@@ -42,16 +43,13 @@ TEST(Snapshot, AClickStoresTheCameraFrameAsJpegAndCloseClicksOrTakenNamesNeverAd
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
-    const ULONGLONG started = ::GetTickCount64();
     ASSERT_TRUE(WaitForLivePreview(*app)) << "the preview shows no camera frames";
     const AppLog log = app->Log();
+    AppUser user(*app);
 
     // A real click: IMG0000.jpg holds the camera's frame at 640x480, and no BMP stays.
-    WaitOutSnapWindow(started);
     int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kSnapButton));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnSnap [OUT]", kAppWaitMs, from)) << log.Text();
-    ULONGLONG lastClick = ::GetTickCount64();
+    ASSERT_TRUE(user.Snapshot()) << user.Failure();
     EXPECT_EQ(std::vector<std::wstring>{L"IMG0000.jpg"}, Pictures(media.Pictures())) << log.Text();
     const DecodedPicture picture = DecodePicture(media.Picture(L"IMG0000.jpg"));
     ASSERT_HRESULT_SUCCEEDED(picture.hr);
@@ -66,7 +64,7 @@ TEST(Snapshot, AClickStoresTheCameraFrameAsJpegAndCloseClicksOrTakenNamesNeverAd
     bool paired = false;
     int next = 1;
     for (int attempt = 0; attempt < 10 && !paired; ++attempt) {
-        WaitOutSnapWindow(lastClick);
+        user.WaitOutSnapWindow();
         SYSTEMTIME before, after;
         WaitUntil([&] {
             ::GetLocalTime(&before);
@@ -77,8 +75,8 @@ TEST(Snapshot, AClickStoresTheCameraFrameAsJpegAndCloseClicksOrTakenNamesNeverAd
         ASSERT_TRUE(SendSnapClick(*app));
         ::GetLocalTime(&after);
         const int took = after.wMilliseconds - before.wMilliseconds;
-        lastClick = ::GetTickCount64();
-        const int stored = log.Count("CCorvaselDlg::OnSnap [OUT]", from);
+        user.SnapClicked();
+        const int stored = log.Count("CSampleGrabberCB::CopyBitmap[IN]", from);
         EXPECT_EQ(2, log.Count("CCorvaselDlg::OnSnap [IN]", from));
         if (Same(before, after) && took < 300) {
             paired = true;
@@ -97,10 +95,8 @@ TEST(Snapshot, AClickStoresTheCameraFrameAsJpegAndCloseClicksOrTakenNamesNeverAd
     const std::wstring takenBmp = L"IMG000" + std::to_wstring(next + 1) + L".bmp";
     ASSERT_TRUE(WriteFileBytes(media.Picture(takenJpeg), "someone's picture"));
     ASSERT_TRUE(WriteFileBytes(media.Picture(takenBmp), "someone's bitmap"));
-    WaitOutSnapWindow(lastClick);
     from = log.LineCount();
-    ASSERT_TRUE(app->Click(kSnapButton));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnSnap [OUT]", kAppWaitMs, from));
+    ASSERT_TRUE(user.Snapshot()) << user.Failure();
     const std::wstring stored = L"IMG000" + std::to_wstring(next + 2) + L".jpg";
     EXPECT_TRUE(FileExists(media.Picture(stored))) << Narrow(stored) << " expected";
     EXPECT_EQ("someone's picture", ReadFileBytes(media.Picture(takenJpeg)));
@@ -124,25 +120,21 @@ TEST(Snapshot, MediaFoldersThatWentAwayAreMadeAgain) {
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
-    const ULONGLONG started = ::GetTickCount64();
     ASSERT_TRUE(WaitForLivePreview(*app));
     const AppLog log = app->Log();
+    AppUser user(*app);
     // Moved away rather than removed: the test bed's shell-notification service watches both
     // folders, and a folder with a handle open stays until that handle closes.
     ASSERT_TRUE(::MoveFileW(pictures.c_str(), (pictures + L".away").c_str()));
     ASSERT_TRUE(::MoveFileW(videos.c_str(), (videos + L".away").c_str()));
 
-    WaitOutSnapWindow(started);
-    int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kSnapButton));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnSnap [OUT]", kAppWaitMs, from)) << log.Text();
+    ASSERT_TRUE(user.Snapshot()) << user.Failure();
     EXPECT_EQ(std::vector<std::wstring>{L"IMG0000.jpg"}, MediaFolders::List(pictures + L"\\"));
     EXPECT_NE(kNoFrame, DecodePicture(pictures + L"\\IMG0000.jpg").FrameNumber());
 
-    Recorder recorder(*app);
-    ASSERT_TRUE(recorder.Start());
-    ASSERT_TRUE(recorder.WaitForTick(4));
-    ASSERT_TRUE(recorder.Stop());
+    ASSERT_TRUE(user.StartRecording());
+    ASSERT_TRUE(user.WaitForRecordTick(4));
+    ASSERT_TRUE(user.StopRecording());
     EXPECT_TRUE(WaitForLivePreview(*app)) << "the preview came back after the stop";
     EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(videos + L"\\"));
     EXPECT_TRUE(MediaFolders::List(pictures + L".away\\").empty());

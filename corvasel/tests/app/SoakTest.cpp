@@ -71,6 +71,17 @@ std::optional<long long> Growth(const std::optional<T>& from, const std::optiona
     return static_cast<long long>(*to) - static_cast<long long>(*from);
 }
 
+// Ctrl+A, Delete, OK: every listed file goes and the strip empties.
+void DeleteAll(AppUser& user, const MediaFolders& media, int items) {
+    ASSERT_TRUE(user.SelectAll(items)) << user.Failure();
+    ASSERT_TRUE(user.DeleteSelected(IDOK)) << user.Failure();
+    ASSERT_TRUE(WaitUntil([&] {
+        return MediaFolders::List(media.Pictures(), L"IMG*").empty() && MediaFolders::List(media.Videos(), L"AVI*").empty();
+    })) << "files left after the delete: " << Narrow(MediaFolders::List(media.Pictures(), L"IMG*").empty() ? L"" : MediaFolders::List(media.Pictures(), L"IMG*").front())
+       << "\n" << user.App().Log().Text().substr(user.App().Log().Text().size() > 6000 ? user.App().Log().Text().size() - 6000 : 0);
+    ASSERT_TRUE(user.WaitForStrip(0)) << user.Failure();
+}
+
 }  // namespace
 
 TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
@@ -81,7 +92,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
-    AppUser user(*app, folder, media);
+    AppUser user(*app);
     const std::wstring folderName = folder.Path().substr(folder.Path().find_last_of(L"\\/", folder.Path().size() - 2) + 1);
     const std::wstring unixPid = UnixProcessOf(folderName.substr(0, folderName.find_first_of(L"\\/")));
     std::printf("soak: Linux process %s\n", Narrow(unixPid).c_str());
@@ -105,7 +116,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
                 }
                 resolutions -= resolutions / 2;
             }
-            ASSERT_TRUE(user.Snapshot(nextPicture)) << user.Failure();
+            ASSERT_TRUE(user.Snapshot(media.Picture(Numbered(L"IMG", nextPicture, L"jpg")))) << user.Failure();
             ++nextPicture;
         }
         for (long r = 0; r < resolutions; ++r, ++resolutionIndex) {
@@ -165,7 +176,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
         const int items = static_cast<int>(expectedPictures.size() + expectedClips.size());
         if (items > 0) {
             ASSERT_TRUE(user.WaitForStrip(items)) << user.Failure();
-            ASSERT_TRUE(user.DeleteAll()) << user.Failure();
+            ASSERT_NO_FATAL_FAILURE(DeleteAll(user, media, items));
         }
         ASSERT_TRUE(app->WaitForIdle());
         samples.push_back(ReadCounters(app->Handle(), unixPid));
@@ -177,12 +188,12 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
     // Snapshots alone, after every path has run: kernel handles and GDI objects come back.
     const ProcessCounters beforeShots = samples.back();
     for (long i = 0; i < plan["shots"]; ++i) {
-        ASSERT_TRUE(user.Snapshot(nextPicture)) << user.Failure();
+        ASSERT_TRUE(user.Snapshot(media.Picture(Numbered(L"IMG", nextPicture, L"jpg")))) << user.Failure();
         ++nextPicture;
     }
     if (plan["shots"] > 0) {
         ASSERT_TRUE(user.WaitForStrip(static_cast<int>(plan["shots"]))) << user.Failure();
-        ASSERT_TRUE(user.DeleteAll()) << user.Failure();
+        ASSERT_NO_FATAL_FAILURE(DeleteAll(user, media, static_cast<int>(plan["shots"])));
     }
     ASSERT_TRUE(app->WaitForIdle());
     const ProcessCounters afterShots = ReadCounters(app->Handle(), unixPid);
@@ -200,6 +211,11 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
                 "%ld enlarged toggles, %ld display changes, %llu s\n",
                 picturesChecked, kept, framesRead, refused, plan["resolutions"], plan["enlarge"], plan["displays"],
                 (::GetTickCount64() - started) / 1000);
+    // Input lost on the way now and then is Wine's under Xvfb; more than that is a fault of ours.
+    std::string inputs;
+    const bool inputsWithin = InputRepeatsWithinAllowance(*app, &inputs);
+    std::printf("soak %s\n%s", app->InputReport().c_str(), inputs.c_str());
+    EXPECT_TRUE(inputsWithin) << "input lost too often:\n" << inputs;
     // Every counter is read here, where Wine does not report them too (ProcessResources.h),
     // except USER objects other than windows, which only Windows counts; the Linux process's
     // counters exist under Wine.

@@ -18,15 +18,6 @@ namespace apptest {
 
 namespace {
 
-const int kIdSnap = 1002;
-const int kIdPreview = 1003;
-const int kIdStrip = 1014;
-const int kIdRecord = 1023;
-const int kIdResolutionList = 1027;
-const int kIdResolutionButton = 1028;
-
-const char kPreviewBuilt[] = "CCorvaselDlg::InitStillGraph[OUT]";
-
 // GDI+ for the test process's decoding, started once.
 class GdiplusOnce {
 public:
@@ -41,67 +32,11 @@ private:
     bool m_ok = false;
 };
 
-std::wstring NumberedName(const wchar_t* prefix, int number, const wchar_t* extension) {
-    wchar_t name[32];
-    _snwprintf(name, 32, L"%s%04d.%s", prefix, number, extension);
-    name[31] = L'\0';
-    return name;
-}
-
 }  // namespace
-
-// ---- LogTail
-
-void LogTail::ReadMore() {
-    win::UniqueHandle file(::CreateFileW(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) return;
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(m_offset);
-    if (!::SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN)) return;
-    std::vector<char> buffer(1 << 16);
-    DWORD got = 0;
-    while (::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0) {
-        m_offset += got;
-        m_partial.append(buffer.data(), got);
-    }
-    size_t start = 0;
-    for (size_t end; (end = m_partial.find('\n', start)) != std::string::npos; start = end + 1)
-        m_lines.push_back(m_partial.substr(start, end - start));
-    m_partial.erase(0, start);
-}
-
-void LogTail::Skip() {
-    ReadMore();
-    m_lines.clear();
-}
-
-bool LogTail::WaitFor(const std::string& needle, DWORD timeoutMs) {
-    bool seen = false;
-    return WaitFor(needle, needle, &seen, timeoutMs);
-}
-
-bool LogTail::WaitFor(const std::string& needle, const std::string& noted, bool* seen, DWORD timeoutMs) {
-    *seen = false;
-    return WaitUntil(
-        [&] {
-            ReadMore();
-            while (!m_lines.empty()) {
-                if (m_lines.front().find(noted) != std::string::npos) *seen = true;
-                const bool found = m_lines.front().find(needle) != std::string::npos;
-                m_lines.pop_front();
-                if (found) return true;
-            }
-            return false;
-        },
-        timeoutMs);
-}
 
 // ---- counters
 
-namespace {
-
-std::string ReadWholeFile(const std::wstring& path) {
+std::string ReadUnixFile(const std::wstring& path) {
     // procfs files report no size: read to the end.
     win::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, 0, nullptr));
@@ -112,6 +47,8 @@ std::string ReadWholeFile(const std::wstring& path) {
     while (::ReadFile(file.Get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
     return text;
 }
+
+namespace {
 
 // A number after "Key:" in /proc/<pid>/status.
 std::optional<SIZE_T> StatusValue(const std::string& status, const std::string& key) {
@@ -131,7 +68,7 @@ std::wstring UnixProcessOf(const std::wstring& marker) {
     const std::string needle = Narrow(marker);
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !iswdigit(found.cFileName[0])) continue;
-        std::string cmdline = ReadWholeFile(std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline");
+        std::string cmdline = ReadUnixFile(std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline");
         if (cmdline.find(needle) != std::string::npos && cmdline.find("corvasel.exe") != std::string::npos) {
             result = found.cFileName;
             break;
@@ -163,7 +100,7 @@ ProcessCounters ReadCounters(HANDLE process, const std::wstring& unixPid) {
     counters.windows = testing_support::WindowCount(::GetProcessId(process));
     if (!unixPid.empty()) {
         const std::wstring dir = L"Z:\\proc\\" + unixPid + L"\\";
-        const std::string status = ReadWholeFile(dir + L"status");
+        const std::string status = ReadUnixFile(dir + L"status");
         if (auto kb = StatusValue(status, "RssAnon")) counters.anonKb = *kb;
         if (auto kb = StatusValue(status, "VmSize")) counters.virtualKb = *kb;
         if (auto n = StatusValue(status, "Threads")) counters.threads = static_cast<DWORD>(*n);
@@ -322,142 +259,6 @@ long ReadableClipFrames(const std::wstring& path) {
     }
     ::AVIFileExit();
     return frames;
-}
-
-// ---- actions
-
-AppUser::AppUser(AppProcess& app, const AppFolder& folder, const MediaFolders& media)
-    : m_app(app), m_media(media), m_logPath(folder.Log().Path()), m_log(m_logPath),
-      // The application takes its start-up time as the last snapshot's: the first click, too,
-      // must lie 300 ms after it.
-      m_lastSnapTick(::GetTickCount64()) {
-    m_log.Skip();
-}
-
-bool AppUser::Fail(const std::string& what) {
-    if (!m_failure.empty()) return false;
-    // With the log's last lines, which say what the application was doing.
-    const std::vector<std::string> lines = AppLog(m_logPath).Lines();
-    m_failure = what + "\nlast lines of the log:\n";
-    for (size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) m_failure += lines[i] + "\n";
-    return false;
-}
-
-bool AppUser::Snapshot(int number) {
-    // The application counts a click 300 ms after the last one (or in a later second); the
-    // driver keeps two clicks on the button from becoming a double click.
-    const ULONGLONG gap = 350;
-    const std::wstring picture = m_media.Picture(NumberedName(L"IMG", number, L"jpg"));
-    // Under load a click now and then never reaches the button (no "OnSnap [IN]" follows): then
-    // the user clicks again.
-    bool clicked = false;
-    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
-        WaitUntil([&] { return ::GetTickCount64() >= m_lastSnapTick + gap; }, 2000, 10);
-        m_lastSnapTick = ::GetTickCount64();
-        if (!m_app.Click(kIdSnap)) return Fail("snapshot button not clickable");
-        clicked = m_log.WaitFor("CCorvaselDlg::OnSnap [IN]", 10000);
-    }
-    if (!clicked) return Fail("snapshot click " + std::to_string(number) + " never arrived");
-    if (!m_log.WaitFor("CCorvaselDlg::OnSnap [OUT]")) return Fail("snapshot " + std::to_string(number) + " not taken");
-    if (!FileExists(picture)) return Fail("IMG" + std::to_string(number) + ".jpg not written");
-    return true;
-}
-
-bool AppUser::ClickUntil(int id, const std::string& effect) {
-    // Under load a click now and then never reaches the button: then the user clicks again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!m_app.Click(id)) return false;
-        if (m_log.WaitFor(effect, 10000)) return true;
-    }
-    return false;
-}
-
-bool AppUser::RecordCycle(bool keep, bool* pKept) {
-    if (!ClickUntil(kIdRecord, "Record Starts")) return Fail("recording not started by the button");
-    if (!m_log.WaitFor("CCorvaselDlg::InitCaptureGraph[OUT]")) return Fail("recording did not start");
-    // A clip of 4 record-clock seconds or more is kept: stop after the fifth, which the clock logs.
-    if (keep && !m_log.WaitFor("m_recordLenthInSec=5")) return Fail("record clock did not reach 5 s");
-    if (!ClickUntil(kIdRecord, "Record Stops")) return Fail("recording not stopped by the button");
-    // The application notes a clip it refuses (under 4 record-clock seconds) before removing it.
-    bool refused = false;
-    if (!m_log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", "OnBnClickedRecord m_recordLenthInSec=", &refused))
-        return Fail("recording did not stop");
-    *pKept = !refused;
-    if (!m_app.WaitForIdle()) return Fail("window not idle after the recording");
-    return true;
-}
-
-bool AppUser::ChooseResolution(int index) {
-    const HWND list = m_app.Control(kIdResolutionList);
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {   // a click lost under load: again
-        if (!m_app.Click(kIdResolutionButton)) return Fail("resolution button not clickable");
-        shown = WaitUntil([&] { return ::IsWindowVisible(list) != FALSE; }, 10000);
-    }
-    if (!shown) return Fail("resolution list not shown");
-    const std::optional<LRESULT> height = m_app.Send(list, LB_GETITEMHEIGHT, 0, 0);
-    if (!height || *height <= 0) return Fail("resolution list has no item height");
-    const POINT point = {45, static_cast<LONG>(index * *height + *height / 2)};
-    // The choice closes the list; a click lost under load (seen right after the enlarged
-    // preview was toggled) leaves it open: again.
-    bool chosen = false;
-    for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
-        if (!m_app.ClickAt(list, point)) return Fail("resolution entry not clickable");
-        chosen = WaitUntil([&] { return ::IsWindowVisible(list) == FALSE; }, 10000);
-    }
-    if (!chosen) return Fail("resolution list still open after clicks on an entry");
-    if (!m_log.WaitFor(kPreviewBuilt)) return Fail("preview not rebuilt after a resolution change");
-    return true;
-}
-
-bool AppUser::ToggleEnlarged(int expectedWidth) {
-    // Wine's video window takes no double clicks: a real double click where the 1280x800 video
-    // leaves the normal preview free (its top band), and the preview's notification in its
-    // place when the enlarged video fills it.
-    const HWND preview = m_app.Control(kIdPreview);
-    const bool sent = m_app.Info(preview).Width() == 640
-                          ? m_app.ClickAt(preview, POINT{320, 20}, MouseButton::Left, 2)
-                          : m_app.Post(WM_COMMAND, MAKEWPARAM(kIdPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(preview));
-    if (!sent) return Fail("preview not double-clickable");
-    if (!WaitUntil([&] { return m_app.Info(m_app.MainWindow()).Width() == expectedWidth; }))
-        return Fail("window not " + std::to_string(expectedWidth) + " wide after a double click");
-    return m_app.WaitForIdle() || Fail("window not idle after the toggle");
-}
-
-bool AppUser::DisplayChange() {
-    const HDC screen = ::GetDC(nullptr);
-    const int bits = ::GetDeviceCaps(screen, BITSPIXEL);
-    ::ReleaseDC(nullptr, screen);
-    const LPARAM size = MAKELPARAM(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-    if (!m_app.Post(WM_DISPLAYCHANGE, static_cast<WPARAM>(bits), size)) return Fail("WM_DISPLAYCHANGE not posted");
-    if (!m_log.WaitFor("=InitStillGraph();   nTimeout=")) return Fail("preview not rebuilt after a display change");
-    return true;
-}
-
-int AppUser::StripItems() const {
-    const std::optional<LRESULT> n = m_app.Send(m_app.Control(kIdStrip), LVM_GETITEMCOUNT, 0, 0);
-    return n ? static_cast<int>(*n) : -1;
-}
-
-bool AppUser::WaitForStrip(int count) {
-    // The worker inserts the items one by one; the count holds once it is through.
-    if (!WaitUntil([&] { return StripItems() == count; }, 4 * kAppWaitMs, 50))
-        return Fail("strip lists " + std::to_string(StripItems()) + " items, not " + std::to_string(count));
-    return true;
-}
-
-bool AppUser::DeleteAll() {
-    if (!m_app.PressKeys({VK_CONTROL, 'A'})) return Fail("Ctrl+A not pressed");
-    if (!m_app.PressKeys({VK_DELETE})) return Fail("Delete not pressed");
-    MessageBoxInfo box = m_app.WaitForMessageBox();
-    if (!box) return Fail("no delete question");
-    if (!m_app.PressButton(box, IDOK)) return Fail("delete question not answered");
-    if (!WaitUntil([&] {
-            return MediaFolders::List(m_media.Pictures(), L"IMG*").empty() &&
-                   MediaFolders::List(m_media.Videos(), L"AVI*").empty();
-        }))
-        return Fail("files left after the delete");
-    return WaitForStrip(0);
 }
 
 }  // namespace apptest

@@ -142,18 +142,42 @@ bool StripView::ShiftClick(int k) {
     return clicked;
 }
 
-bool StripView::SelectRange(int first, int last) {
-    const auto selected = [&] {
+bool StripView::SelectRange(int first, int last, std::string* failure) {
+    const auto only = [&](int k) { return SelectedCount() == 1 && Selected(k); };
+    const auto range = [&] {
         if (SelectedCount() != last - first + 1) return false;
         for (int k = first; k <= last; ++k)
             if (!Selected(k)) return false;
         return true;
     };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!Click(first) || !ShiftClick(last)) return false;
-        if (WaitUntil(selected, 5000)) return true;
+    // The click selects the first item alone; the Shift+click extends that to the range. A click
+    // that leaves the selection as it was never arrived (the list writes no line) and is given
+    // again. A Shift+click that selects only its own item arrived without its Shift (Wine takes the
+    // keyboard state afresh when the focus moves): the pair is given again. Both are counted.
+    for (int attempt = 0;; ++attempt) {
+        const int before = SelectedCount();
+        const int beforeMark = SelectionMark();
+        if (!m_app.DeliverInput(
+                "click on strip item " + std::to_string(first), [&] { return Click(first); },
+                [&] { return only(first) || SelectedCount() != before || SelectionMark() != beforeMark; }, failure))
+            return false;
+        if (!WaitUntil([&] { return only(first); }, 5000)) {
+            *failure = "a click on item " + std::to_string(first) + " left " + std::to_string(SelectedCount()) + " selected";
+            return false;
+        }
+        if (first == last) return true;
+        if (!m_app.DeliverInput(
+                "Shift+click on strip item " + std::to_string(last), [&] { return ShiftClick(last); },
+                [&] { return !only(first); }, failure))
+            return false;
+        if (WaitUntil(range, 5000)) return true;
+        if (!only(last) || attempt == AppProcess::kMaxRepeats) {
+            *failure = "a Shift+click on item " + std::to_string(last) + " left " + std::to_string(SelectedCount()) +
+                       " selected";
+            return false;
+        }
+        m_app.NoteRepeat("the Shift of a Shift+click on strip item " + std::to_string(last));
     }
-    return false;
 }
 
 }  // namespace apptest

@@ -39,9 +39,10 @@ public:
     bool DoubleClick(int k);
     bool ShiftClick(int k);
     // Selects items first to last with a click and a Shift+click, as a person would, and waits
-    // until the strip shows exactly that range; tried again, since a busy machine now and then
-    // loses one of the two clicks.
-    bool SelectRange(int first, int last);
+    // until the strip shows exactly that range. A click that changed nothing never arrived and is
+    // given again (AppProcess::DeliverInput counts it); false with *failure when a click left
+    // another selection or never arrived.
+    bool SelectRange(int first, int last, std::string* failure);
 
     // For a failure message: where the items are seen (the non-grey runs of the strip's middle
     // row) and the place and pitch the view assumes.

@@ -85,12 +85,24 @@ int CloseRuns() {
     return runs > 0 ? runs : 5;
 }
 
-// Waits until the worker has put at least one item in the strip but not all of them; false when
-// it finished first (the machine was too quick to see the race: the caller says so).
-bool WorkerIsDrawing(const AppUser& user, int all) {
+const char kWorkerIn[] = "CCorvaselDlg::ThreadDrawThumbnails[IN]";
+const char kWorkerEnd[] = "CCorvaselDlg::ThreadDrawThumbnails[O";   // [OUT] n, or [Out] no images
+
+// Waits until the worker has put at least one item in the strip.
+void WaitForFirstItem(const AppUser& user) {
     WaitUntil([&] { const int n = user.StripItems(); return n >= 1 || n < 0; });
-    const int n = user.StripItems();
-    return n >= 1 && n < all;
+}
+
+// Whether the first line from `from` on that holds the action's text was written while a
+// worker drew: after a worker's first line with no end of a worker between them.
+bool WhileWorkerDrew(const std::vector<std::string>& lines, const std::string& action, size_t from) {
+    bool drawing = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find(kWorkerIn) != std::string::npos) drawing = true;
+        if (lines[i].find(kWorkerEnd) != std::string::npos) drawing = false;
+        if (i >= from && lines[i].find(action) != std::string::npos) return drawing;
+    }
+    return false;
 }
 
 }  // namespace
@@ -104,36 +116,59 @@ TEST(ThumbnailRace, SnapshotsAndDeletesWhileTheWorkerDraws) {
     ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
-    AppUser user(*app, folder, media);
+    AppUser user(*app);
 
     // Snapshots go on after the seeded numbers; each one restarts the worker's fill later.
-    int next = kSeeded, racedActions = 0;
+    const AppLog log = app->Log();
+    int next = kSeeded, racedActions = 0, emptiedByFill = 0;
     std::vector<std::wstring> deleted;
     for (int round = 0; round < 3; ++round) {
-        if (WorkerIsDrawing(user, next - static_cast<int>(deleted.size()))) ++racedActions;
-        ASSERT_TRUE(user.Snapshot(next)) << user.Failure();
-        ++next;
-        ASSERT_TRUE(user.Snapshot(next)) << user.Failure();
-        ++next;
-        const HWND strip = app->Control(kIdStrip);
+        WaitForFirstItem(user);
+        for (int shot = 0; shot < 2; ++shot) {
+            const int from = log.LineCount();
+            ASSERT_TRUE(user.Snapshot(media.Picture(Numbered(next)))) << user.Failure();
+            ++next;
+            if (WhileWorkerDrew(log.Lines(), "CCorvaselDlg::OnSnap [IN]", static_cast<size_t>(from))) ++racedActions;
+        }
         // What the strip lists so far selected (Ctrl+A) and deleted, while the worker may still
-        // draw. A refill that starts between the keys drops the selection: then again.
-        ASSERT_TRUE(WaitUntil([&] { return user.StripItems() >= 1; }));
-        if (user.StripItems() < kSeeded) ++racedActions;
+        // draw. A fill that begins after the selection empties the strip and the selection with
+        // it, and Delete then rightly asks nothing: only when the log shows such a fill are the
+        // two keys pressed again (counted).
+        WaitForFirstItem(user);
         const std::vector<std::wstring> before = MediaFolders::List(media.Pictures(), L"IMG*");
+        const int from = log.LineCount();
         bool asked = false;
-        for (int attempt = 0; attempt < 5 && !asked; ++attempt) {
-            ASSERT_TRUE(app->PressKeys({VK_CONTROL, 'A'}));
-            if (!WaitUntil([&] { return app->Send(strip, LVM_GETSELECTEDCOUNT, 0, 0).value_or(0) >= 1; })) continue;
+        for (int attempt = 0; attempt < 4 && !asked; ++attempt) {
+            const ULONGLONG keys = log.Mark();
+            std::string failure;
+            ASSERT_TRUE(app->DeliverInput(
+                "Ctrl+A", [&] { return app->PressKeys({VK_CONTROL, 'A'}); },
+                [&] { return user.StripSelected() >= 1 || log.ContainsSince(kWorkerIn, keys); }, &failure))
+                << failure;
+            const ULONGLONG selected = log.Mark();
+            if (user.StripSelected() < 1) {
+                ++emptiedByFill;   // a fill began after the keys
+                continue;
+            }
             ASSERT_TRUE(app->PressKeys({VK_DELETE}));
-            MessageBoxInfo box = app->WaitForMessageBox(5000);
-            if (!box) continue;
+            WaitUntil([&] {
+                return !app->MessageBoxes().empty() || (log.ContainsSince(kWorkerIn, selected) && user.StripSelected() == 0);
+            });
+            MessageBoxInfo box = app->WaitForMessageBox(1000);
+            if (!box) {
+                ASSERT_TRUE(log.ContainsSince(kWorkerIn, selected))
+                    << "Delete with a selection asked no question, and no fill emptied the strip";
+                ++emptiedByFill;
+                continue;
+            }
             ASSERT_TRUE(app->PressButton(box, IDOK));
             asked = true;
         }
-        ASSERT_TRUE(asked) << "no delete question";
+        ASSERT_TRUE(asked) << "no delete question in 4 tries, each emptied by a fill";
         // The deletes run on the window's thread after the answer: wait until it is through.
         ASSERT_TRUE(app->WaitForIdle());
+        ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedDelimg Del", kAppWaitMs, from));
+        if (WhileWorkerDrew(log.Lines(), "CCorvaselDlg::OnBnClickedDelimg Del", static_cast<size_t>(from))) ++racedActions;
         const std::vector<std::wstring> after = MediaFolders::List(media.Pictures(), L"IMG*");
         ASSERT_LT(after.size(), before.size()) << "no picture deleted";
         for (const std::wstring& name : before)
@@ -142,7 +177,13 @@ TEST(ThumbnailRace, SnapshotsAndDeletesWhileTheWorkerDraws) {
         ASSERT_TRUE(heaps.has_value()) << "heap check did not run: " << RemoteHeapCheckFailure();
         EXPECT_TRUE(*heaps) << "a heap of the application is damaged";
     }
-    std::printf("thumbnail race: %d of 6 actions came while the worker drew\n", racedActions);
+    std::printf("thumbnail race: %d of 9 actions came while the worker drew; %d selections emptied by a fill; %s\n",
+                racedActions, emptiedByFill, app->InputReport().c_str());
+    // 150 pictures of 1280x1024 take the worker seconds to draw, and every snapshot makes it
+    // draw them all again: an action that never meets it means the race was not run.
+    EXPECT_GE(racedActions, 1) << "no action came while the worker drew";
+    std::string inputs;
+    EXPECT_TRUE(InputRepeatsWithinAllowance(*app, &inputs)) << "input lost too often:\n" << inputs;
 
     // Every seeded picture but the deleted ones, and every snapshot, once; the strip lists them.
     std::vector<std::wstring> expected;
@@ -173,8 +214,8 @@ TEST(ThumbnailRace, ClosingWhileTheWorkerDraws200Thumbnails) {
         ASSERT_TRUE(folder.Ok()) << Narrow(folder.Error());
         auto app = StartApp(folder);
         ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
-        AppUser user(*app, folder, media);
-        if (WorkerIsDrawing(user, kPictures)) ++raced;
+        AppUser user(*app);
+        WaitForFirstItem(user);
         if (run % 10 == 0) {
             const std::optional<bool> heaps = RemoteHeapsValid(app->Handle());
             ASSERT_TRUE(heaps.has_value()) << "heap check did not run: " << RemoteHeapCheckFailure();
@@ -184,8 +225,10 @@ TEST(ThumbnailRace, ClosingWhileTheWorkerDraws200Thumbnails) {
         ASSERT_TRUE(app->WaitForExit()) << "no end after the close";
         EXPECT_LT(app->ExitCode(), 0xC0000000u) << "ended by an exception";
         EXPECT_TRUE(folder.Log().Contains("CCorvaselDlg::OnClose ================== Application Ends"));
+        if (WhileWorkerDrew(folder.Log().Lines(), "CCorvaselDlg::OnClose", 0)) ++raced;
     }
     std::printf("thumbnail race: %d of %d closes came while the worker drew\n", raced, runs);
+    EXPECT_GE(raced, 1) << "no close came while the worker drew";
     // Every picture is still there, untouched by the closes.
     EXPECT_EQ(static_cast<size_t>(kPictures), MediaFolders::List(media.Pictures(), L"IMG*").size());
     EXPECT_EQ(LargePicture(), ReadFileBytes(media.Picture(Numbered(kPictures - 1))));

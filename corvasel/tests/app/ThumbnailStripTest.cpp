@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppUser.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
 #include "MediaActions.h"
@@ -163,6 +164,7 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     auto app = StartApp(folder);
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
+    AppUser user(*app);
     StripView strip(*app);
     ASSERT_TRUE(WaitForSettledFill(*app));
     ASSERT_EQ(8, strip.Count());   // 4 clips, 4 pictures: the folder is not listed
@@ -182,13 +184,15 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     // The numbers come from the last matching names: IMG12345.jpg and AVI_abc.avi.
     ASSERT_TRUE(WaitForLivePreview(*app));
     int from = log.LineCount();
-    ASSERT_TRUE(SnapshotStored(*app)) << log.Text();
+    ASSERT_TRUE(user.Snapshot()) << user.Failure();
     EXPECT_TRUE(FileExists(media.Picture(L"IMG2346.jpg")));
     ASSERT_TRUE(WaitForFill(*app, from));
-    ASSERT_TRUE(RecordingStarted(*app)) << log.Text();
+    ASSERT_TRUE(user.StartRecording()) << user.Failure();
+    ASSERT_TRUE(WaitForLivePreview(*app)) << "no picture after the warm-up";
     EXPECT_TRUE(FileExists(media.Video(L"AVI0001.avi")));
     from = log.LineCount();
-    ASSERT_TRUE(RecordingStopped(*app)) << log.Text();
+    ASSERT_TRUE(user.StopRecording()) << user.Failure();
+    ASSERT_TRUE(WaitForLivePreview(*app)) << "no picture after the stop";
     ASSERT_TRUE(WaitForFill(*app, from));
     ASSERT_EQ(9, strip.Count());
 
