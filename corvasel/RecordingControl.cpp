@@ -24,12 +24,14 @@ const UINT32 kWarmUpTicks = 3;
 const UINT32 kDiskCheckTicks = 5;
 
 CString ClipPath(int nNumber) {
+    const TraceScope trace("ClipPath");
     CString path;
     path.Format(L"%sAVI%04d.avi", (LPCWSTR)g_strVideoDir, nNumber);
     return path;
 }
 
 bool IsEmptyFile(LPCWSTR lpszPath) {
+    const TraceScope trace("IsEmptyFile");
     WIN32_FILE_ATTRIBUTE_DATA data;
     return ::GetFileAttributesExW(lpszPath, GetFileExInfoStandard, &data) && data.nFileSizeHigh == 0 &&
            data.nFileSizeLow == 0;
@@ -149,10 +151,12 @@ bool CCorvaselDlg::IsDiskFull() {
 }
 
 bool CCorvaselDlg::IsDiskFullForImage() {
-    // Measured where the picture is written. No trace lines.
+    const TraceScope trace("CCorvaselDlg::IsDiskFullForImage");
+    // Measured where the picture is written.
     return IsFreeSpaceBelow(GetFreeDiskSpaceKBOf(g_strImageDir), kSnapMinMB);
 }
 
 long GetFreeDiskSpaceKB() {
+    const TraceScope trace("GetFreeDiskSpaceKB");
     return GetFreeDiskSpaceKBOf(g_strVideoDir);
 }

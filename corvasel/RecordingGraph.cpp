@@ -16,13 +16,16 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 HRESULT CreateFilter(REFCLSID clsid, ComPtr<IBaseFilter>& filter) {
+    const TraceScope trace("CreateFilter");
     return ::CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_PPV_ARGS(filter.ReleaseAndGetAddressOf()));
 }
 
 }  // namespace
 
 HRESULT CCorvaselDlg::InitCaptureGraph(const CString& strPath) {
-    // No scope: no entry line, and the exit line only once the graph runs.
+    // No scope: the exit line is written only once the graph runs (callers take it for that);
+    // a failed build ends with its failure line.
+    TraceLog("CCorvaselDlg::InitCaptureGraph[IN]");
     ::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_ALL, IID_PPV_ARGS(m_pGraph.ReleaseAndGetAddressOf()));
     if (!m_pGraph) {
         TraceLog("CCorvaselDlg::InitCaptureGraph Could not create filter graph");

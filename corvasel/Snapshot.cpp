@@ -97,6 +97,7 @@ long CSampleGrabberCB::CopyBitmap(double, BYTE*, long) {
 }
 
 int FindImageEncoder(LPCWSTR lpszMimeType, CLSID* pClsid) {
+    const TraceScope trace("FindImageEncoder");
     UINT nEncoders = 0, cbEncoders = 0;
     gdip::GdipGetImageEncodersSize(&nEncoders, &cbEncoders);
     if (cbEncoders == 0) return -1;

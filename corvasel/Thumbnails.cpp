@@ -30,6 +30,7 @@ HBITMAP MakeThumbnail(const CString& strPath, bool bClip) {
 }
 
 void SelectAfterFill(HWND hList, int nItems) {
+    const TraceScope trace("SelectAfterFill");
     const int nSelect = g_nSelectAfterFill.exchange(-1);
     if (nSelect < 0 || nSelect >= nItems || g_bStopThumbnails) return;
     LVITEMW state = {};

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstring>
 #include <map>
-#include <set>
 
 #include "AppUser.h"
 #include "JourneySupport.h"
@@ -57,31 +55,32 @@ std::wstring DefaultSettings() {
     return ::testing::AssertionSuccess();
 }
 
-// Every entry line of the dialog and of the still holder ("CCorvaselDlg::Name[IN]", or with a
-// blank before "[IN]") has an exit line of the same name after it; paired by name in order, so
-// nested and repeated calls each need their own.
+// Every entry line ("Name[IN]", or with a blank before "[IN]") has an exit line of the same
+// name after it; paired by name in order, so nested and repeated calls each need their own. The
+// driver never clicks the snapshot button inside the 300 ms window, so no snapshot click of a
+// session it drives may end after its entry line.
 ::testing::AssertionResult EveryEntryHasItsExit(const std::vector<std::string>& lines) {
-    // An ignored snapshot click (inside the 300 ms window) writes its entry line alone; a stored
-    // snapshot's exit line is what TakeSnapshot waits for.
-    const std::set<std::string> kUnpaired = {"CCorvaselDlg::OnSnap"};
+    // The name right before the marker (one blank allowed between them); empty when none.
+    const auto nameBefore = [](const std::string& line, const char* marker) {
+        size_t end = line.find(marker);
+        if (end == std::string::npos) return std::string();
+        if (end > 0 && line[end - 1] == ' ') --end;
+        size_t begin = end;
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(line[begin - 1])) || line[begin - 1] == '_' ||
+                             line[begin - 1] == ':' || line[begin - 1] == '~'))
+            --begin;
+        return line.substr(begin, end - begin);
+    };
     std::map<std::string, std::vector<int>> open;   // name: line numbers of its entries not yet left
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-        for (const char* cls : {"CCorvaselDlg::", "CSampleGrabberCB::"}) {
-            const size_t at = lines[i].find(cls);
-            if (at == std::string::npos) continue;
-            size_t end = at + std::strlen(cls);
-            while (end < lines[i].size() && (std::isalnum(static_cast<unsigned char>(lines[i][end])) ||
-                                             lines[i][end] == '_' || lines[i][end] == '~'))
-                ++end;
-            const std::string name = lines[i].substr(at, end - at);
-            std::string mark = lines[i].substr(end, 6);
-            if (!mark.empty() && mark[0] == ' ') mark.erase(0, 1);
-            if (mark.compare(0, 4, "[IN]") == 0) {
-                if (!kUnpaired.count(name)) open[name].push_back(i);
-            } else if ((mark.compare(0, 5, "[OUT]") == 0 || mark.compare(0, 5, "[Out]") == 0) && !open[name].empty()) {
-                open[name].pop_back();
-            }
+        const std::string entered = nameBefore(lines[i], "[IN]");
+        if (!entered.empty()) {
+            open[entered].push_back(i);
+            continue;
         }
+        std::string left = nameBefore(lines[i], "[OUT]");
+        if (left.empty()) left = nameBefore(lines[i], "[Out]");
+        if (!left.empty() && !open[left].empty()) open[left].pop_back();
     }
     std::string missing;
     for (const auto& entry : open)
