@@ -85,6 +85,7 @@ ProcessCounters ReadCounters(HANDLE process, const std::wstring& unixPid) {
         counters.handles = handles;
     else
         counters.handles = testing_support::KernelHandleCount(::GetProcessId(process));
+    counters.handleTypes = testing_support::KernelHandleTypes(::GetProcessId(process));
     PROCESS_MEMORY_COUNTERS_EX memory = {};
     memory.cb = sizeof(memory);
     if (::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory)) &&
@@ -129,6 +130,14 @@ std::string Describe(const ProcessCounters& c) {
         text << ' ';
     };
     put("handles", c.handles);
+    if (c.handleTypes) {
+        const char* separator = "(";
+        for (const auto& type : *c.handleTypes) {
+            text << separator << Narrow(type.first) << ' ' << type.second;
+            separator = " ";
+        }
+        text << ") ";
+    }
     put("privateBytes", c.privateBytes);
     put("gdi", c.gdiObjects);
     put("user", c.userObjects);
