@@ -49,16 +49,15 @@ void CCorvaselDlg::PlaceVideoWindow(IVideoWindow* pWindow, int nCode) {
     const VideoPlacement* p = FindPlacement(nCode);
     if (!p) return;   // other codes stay where the renderer put them
     const RECT& r = m_bLargeLayout ? p->large : p->small;
-    pWindow->put_Left(r.left);
-    pWindow->put_Top(r.top);
-    pWindow->put_Width(r.right);
-    pWindow->put_Height(r.bottom);
+    // One move for the whole rectangle: Wine's renderer sets one edge keeping the other from
+    // the window's screen position, so edge by edge the video lands the preview's screen
+    // offset away from its place.
+    pWindow->SetWindowPosition(r.left, r.top, r.right, r.bottom);
 }
 
 void CCorvaselDlg::PlaceVideoWindowEnlarged(IVideoWindow* pWindow) {
     const TraceScope trace("CCorvaselDlg::PlaceVideoWindowEnlarged");
-    // One move for the whole rectangle: Wine's renderer misplaces a window whose top is set
-    // on its own right after its owner moved (it lands the owner's screen offset too low).
+    // One move for the whole rectangle (see PlaceVideoWindow).
     CRect rect;
     if (::IsWindow(m_StaticPreview.m_hWnd) && ::GetWindowRect(m_hWnd, &rect)) {
         pWindow->SetWindowPosition(0, 0, rect.Width(), rect.Height());

@@ -121,20 +121,16 @@ TEST_F(PictureThumbnails, APictureFitsAndIsCentredOnWhite) {
     EXPECT_EQ(17 * 60, CountNear(Crop(tall, 63, 0, 17, 60), kWhite, 0));
 }
 
-// What cannot be read gives none (the worker puts the white thumbnail in its place).
+// What cannot be read gives none (the worker puts the white thumbnail in its place). Wine's
+// decoder reads no JPEG cut short, not even one that lacks only its end marker (measured).
 TEST_F(PictureThumbnails, WhatCannotBeReadGivesNoThumbnailAndTheWhiteOneIsAllWhite) {
     ASSERT_TRUE(WriteRandomFile(dir.File(L"random.jpg"), 5000, 7));
     ASSERT_TRUE(WriteFileBytes(dir.File(L"empty.jpg"), ""));
-    for (const wchar_t* name : {L"random.jpg", L"empty.jpg", L"missing.jpg"}) {
-        Bitmap thumb(MakePictureThumbnail(dir.File(name).c_str()));
-        EXPECT_FALSE(thumb.Get()) << Narrow(name);
-    }
-    // A JPEG cut short decodes as far as it goes, or not at all: never more than a thumbnail.
     ASSERT_TRUE(WriteSolidJpeg(dir.File(L"cut.jpg"), 640, 480, kRed));
     ASSERT_TRUE(TruncateFile(dir.File(L"cut.jpg"), 600));
-    Bitmap cut(MakePictureThumbnail(dir.File(L"cut.jpg").c_str()));
-    if (cut.Get()) {
-        EXPECT_EQ(80, Pixels(cut.Get()).width);
+    for (const wchar_t* name : {L"random.jpg", L"empty.jpg", L"missing.jpg", L"cut.jpg"}) {
+        Bitmap thumb(MakePictureThumbnail(dir.File(name).c_str()));
+        EXPECT_FALSE(thumb.Get()) << Narrow(name);
     }
 
     Bitmap white(MakeWhiteThumbnail());

@@ -2,7 +2,8 @@
 // shell's "open" (the test bed's handler records them), Delete asks first ("Confirm Image
 // Delete"), Cancel touches nothing, OK removes the selected files in strip order and refreshes,
 // a read-only picture keeps its name, clips in a video folder inside "AVI Clips" are removed
-// directly, Ctrl+A selects everything, and Delete does nothing while the preview is enlarged.
+// directly, Ctrl+A selects everything, the last file deleted leaves an empty strip and the
+// delete button disabled, and Delete does nothing while the preview is enlarged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@ namespace {
 const int kPreview = 1003;
 const int kResolution = 1028;
 const int kResolutionMenu = 1027;
+const int kDelete = 1024;
 const COLORREF kRed = RGB(220, 20, 30);
 
 std::vector<std::wstring> Sorted(std::vector<std::wstring> v) {
@@ -140,6 +142,19 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
     EXPECT_EQ((std::vector<std::wstring>{L"IMG0002.jpg"}), MediaFolders::List(media.Pictures(), L"*IMG*"));
     EXPECT_TRUE(MediaFolders::List(media.Videos()).empty());
     EXPECT_EQ(1, strip.Count());
+    EXPECT_TRUE(app->Info(kDelete).Enabled());
+
+    // The last listed file, writable again, deleted: the strip empties and the delete button is
+    // disabled again.
+    ASSERT_TRUE(::SetFileAttributesW(media.Picture(L"IMG0002.jpg").c_str(), FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(strip.Click(0));
+    ASSERT_TRUE(WaitUntil([&] { return strip.Selected(0); }));
+    from = log.LineCount();
+    EXPECT_EQ(L"Are you sure you want to delete this file?", DeleteAnswering(*app, IDOK));
+    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedDirectory", kAppWaitMs, from));
+    EXPECT_TRUE(WaitUntil([&] { return strip.Count() == 0 && !app->Info(kDelete).Enabled(); }))
+        << strip.Count() << " items, delete button " << (app->Info(kDelete).Enabled() ? "enabled" : "disabled");
+    EXPECT_TRUE(MediaFolders::List(media.Pictures(), L"*IMG*").empty());
 
     EXPECT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());

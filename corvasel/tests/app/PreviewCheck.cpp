@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
 #include "FramePattern.h"
 #include "Scenario.h"
@@ -187,6 +188,48 @@ std::optional<testbed::FormatRequest> LastFormatRequest(const std::wstring& devi
 
 void ForgetFormatRequest(const std::wstring& devicePath) {
     testbed::FormatRequest::ForgetFor(devicePath);
+}
+
+std::optional<RECT> VideoWindowPlacement(const AppProcess& app) {
+    const HWND preview = app.Control(1003);
+    const HWND video = preview ? ::GetWindow(preview, GW_CHILD) : nullptr;
+    if (!video) return std::nullopt;
+    const RECT area = app.Info(preview).client;
+    const RECT r = app.Info(video).rect;
+    return RECT{r.left - area.left, r.top - area.top, r.right - r.left, r.bottom - r.top};
+}
+
+::testing::AssertionResult VideoWindowPlacedFor(const AppProcess& app, int code, bool largeLayout) {
+    // Left, top, width, height in the preview area: 320x240 and smaller at their own size
+    // centred, the 1280-wide sizes across the whole width at their aspect ratio.
+    struct Placement {
+        int code;
+        RECT large, small;
+    };
+    static const Placement kPlacements[] = {
+        {0, {0, 0, 640, 480}, {0, 0, 500, 375}},
+        {1, {160, 120, 320, 240}, {124, 93, 252, 189}},
+        {2, {0, 40, 640, 400}, {0, 31, 500, 313}},
+        {3, {0, -16, 640, 512}, {0, -13, 500, 400}},
+    };
+    const Placement* expected = nullptr;
+    for (const Placement& p : kPlacements)
+        if (p.code == code) expected = &p;
+    if (!expected) return ::testing::AssertionFailure() << "no placement for code " << code;
+    const RECT want = largeLayout ? expected->large : expected->small;
+    std::optional<RECT> seen;
+    if (WaitUntil([&] {
+            seen = VideoWindowPlacement(app);
+            return seen && EqualRect(&*seen, &want);
+        }))
+        return ::testing::AssertionSuccess();
+    auto text = [](const RECT& r) {
+        return std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + " x " +
+               std::to_string(r.bottom);
+    };
+    return ::testing::AssertionFailure() << "code " << code << (largeLayout ? " (large)" : " (small)")
+                                         << ": the video window lies at " << (seen ? text(*seen) : "(none)")
+                                         << ", not " << text(want);
 }
 
 std::vector<std::wstring> MenuEntries(const AppProcess& app) {

@@ -8,6 +8,8 @@
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +63,13 @@ std::wstring SettingsKeyOf(const std::wstring& devicePath);
 // the last ForgetFormatRequest.
 std::optional<testbed::FormatRequest> LastFormatRequest(const std::wstring& devicePath);
 void ForgetFormatRequest(const std::wstring& devicePath);
+
+// Where the video window (the renderer's window, the preview area's child) lies in the preview
+// area's client area: left, top, width and height; none while there is no video window.
+std::optional<RECT> VideoWindowPlacement(const AppProcess& app);
+// Waits until the video window lies at the placement (left, top, width, height) that the
+// preview of a resolution code has in the large or the small layout; the failure names both.
+::testing::AssertionResult VideoWindowPlacedFor(const AppProcess& app, int code, bool largeLayout);
 
 // The resolution drop-down's entries (control 1027), read from the list box.
 std::vector<std::wstring> MenuEntries(const AppProcess& app);

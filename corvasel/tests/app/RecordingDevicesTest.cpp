@@ -1,6 +1,6 @@
-// Recording with other test bed devices: no microphone (a clip of video only), and a microphone
-// without the pause-audio filter registered (the error box, no clip, the preview back after
-// the stop).
+// Recording with other test bed devices: no microphone (a clip of video only, no master stream
+// asked of the mux), and a microphone without the pause-audio filter registered (the error box,
+// no clip, the preview back after the stop).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include "AppTestSupport.h"
 #include "AppUser.h"
 #include "MediaTestSupport.h"
+#include "MuxSettingsRecord.h"
 #include "win/ComInit.h"
 
 using namespace apptest;
@@ -26,12 +27,18 @@ TEST(RecordingDevices, WithoutAnAudioDeviceTheClipHasVideoOnly) {
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = app->Log();
     AppUser user(*app);
+    ASSERT_TRUE(standins::MuxSettingsRecord::ForgetFor(app->Id()));
 
     ASSERT_TRUE(user.StartRecording());
     ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::InitCaptureGraph[OUT]", user.RecordingMark(), kAppWaitMs)) << log.Text();
     EXPECT_TRUE(log.ContainsSince(
         "CCorvaselDlg::GetDefaultAudioDevice There were no audio capture devices detected on this system.", user.RecordingMark()));
-    EXPECT_FALSE(log.ContainsSince("SetMasterStream failed", user.RecordingMark()));
+    // Without sound the mux is never given a master stream.
+    standins::MuxSettingsRecord mux = {};
+    ASSERT_TRUE(WaitUntil([&] { return standins::MuxSettingsRecord::ReadFor(app->Id(), &mux); }))
+        << "the clip's file did not begin";
+    EXPECT_EQ(1, mux.streams);
+    EXPECT_EQ(0, mux.masterStreamCalls) << "SetMasterStream(" << mux.masterStream << ") without sound";
     ASSERT_TRUE(user.WaitForRecordTick(5));
     ASSERT_TRUE(user.StopRecording());
     ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(media.Videos()));

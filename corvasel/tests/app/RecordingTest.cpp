@@ -1,6 +1,7 @@
 // Clips through the record button: AVInnnn.avi in My Videos as our reader, Wine's AVI splitter
-// and the media detector read it back, down to the test camera's frame numbers; the warm-up;
-// the preview before, during and after; short clips deleted with their number kept; a name
+// and the media detector read it back, down to the test camera's frame numbers; what the
+// recording graph asks of the camera and the mux; the warm-up; the preview and the buttons'
+// pictures before, during and after; short clips deleted with their number kept; a name
 // another program took; the window closed and the display changed while recording.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,11 @@
 
 #include "AppTestSupport.h"
 #include "AppUser.h"
+#include "CameraSettingsSupport.h"
 #include "MediaTestSupport.h"
+#include "MuxSettingsRecord.h"
+#include "PreviewCheck.h"
+#include "resource.h"
 #include "win/ComInit.h"
 
 using namespace apptest;
@@ -23,6 +28,18 @@ const DWORD kYuy2 = MAKEFOURCC('Y', 'U', 'Y', '2');
 // Frames the camera sends during the three seconds of the warm-up at 15 frames a second,
 // less a little for the clock's rounding: none of them may reach the file.
 const uint32_t kWarmUpFrames = 42;
+
+const int kResolutionButton = 1028;
+const std::vector<UINT> kRecordPictures = {IDB_RECORD, IDB_RECORD_HOVER, IDB_RECORDING, IDB_RECORD_DISABLED};
+const std::vector<UINT> kResolutionPictures = {IDB_RES_640X480, IDB_RES_640X480_PRESSED, IDB_RES_640X480_HOVER};
+
+// Waits until the button shows the picture; the failure names the one it shows.
+::testing::AssertionResult Shows(const AppProcess& app, int button, const std::vector<UINT>& candidates, UINT picture) {
+    UINT shown = 0;
+    if (WaitUntil([&] { return (shown = ShownBitmap(app, app.Control(button), candidates)) == picture; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "button " << button << " shows picture " << shown << ", not " << picture;
+}
 
 std::vector<std::wstring> Clips(const MediaFolders& media) {
     return MediaFolders::List(media.Videos());
@@ -87,16 +104,36 @@ TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWin
     ASSERT_TRUE(WaitForLivePreview(*app));
     const AppLog log = app->Log();
     AppUser user(*app);
+    ASSERT_TRUE(standins::MuxSettingsRecord::ForgetFor(app->Id()));
 
     ASSERT_TRUE(user.StartRecording()) << log.Text();
     ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::InitCaptureGraph[OUT]", user.RecordingMark(), kAppWaitMs)) << log.Text();
     EXPECT_TRUE(log.ContainsSince("CCorvaselDlg::InitCaptureGraph Auido Capture <---> Pause Audio  OK!!!", user.RecordingMark()));
-    EXPECT_FALSE(app->Info(1028).Enabled()) << "the resolution button is disabled while recording";
-    // The warm-up hides the picture; the third tick ends it and the picture comes back.
+    EXPECT_FALSE(app->Info(kResolutionButton).Enabled()) << "the resolution button is disabled while recording";
+    EXPECT_TRUE(Shows(*app, kResolutionButton, kResolutionPictures, IDB_RES_640X480_PRESSED));
+    // The camera is asked for YUY2 at 15 frames a second and the preview's size; the sound is
+    // the mux's master stream.
+    const std::optional<testbed::FormatRequest> asked = LastFormatRequest(TestbedDevicePath(L"VID_7B22&PID_1B13"));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(MEDIASUBTYPE_YUY2, asked->subtype);
+    EXPECT_EQ(666666, asked->avgTimePerFrame);
+    EXPECT_EQ(640, asked->width);
+    EXPECT_EQ(480, asked->height);
+    EXPECT_EQ(640u * 480 * 3, asked->sizeImage);
+    EXPECT_EQ(S_OK, asked->result);
+    standins::MuxSettingsRecord mux = {};
+    ASSERT_TRUE(WaitUntil([&] { return standins::MuxSettingsRecord::ReadFor(app->Id(), &mux); }));
+    EXPECT_EQ(2, mux.streams);
+    EXPECT_EQ(1, mux.masterStreamCalls);
+    EXPECT_EQ(1, mux.masterStream);
+    // The warm-up hides the picture; the third tick ends it, the picture comes back and the
+    // record button shows that it records.
     ASSERT_TRUE(user.WaitForRecordTick(1));
     EXPECT_EQ(kNoFrame, PreviewFrameNumber(*app)) << "the warm-up shows no picture";
     ASSERT_TRUE(user.WaitForRecordTick(3));
     EXPECT_TRUE(WaitForLivePreview(*app)) << "no picture after the warm-up";
+    EXPECT_TRUE(VideoWindowPlacedFor(*app, 0, true));
+    EXPECT_TRUE(Shows(*app, kRecordButton, kRecordPictures, IDB_RECORDING));
     // A snapshot click while recording does nothing at all: the button's notification, sent so
     // that it has been handled when the call returns (a lost click would prove nothing).
     ASSERT_TRUE(user.WaitForRecordTick(6));
@@ -107,7 +144,10 @@ TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWin
     EXPECT_TRUE(MediaFolders::List(media.Pictures()).empty());
     const int ticks = user.RecordTicksAtStop();
     EXPECT_GE(ticks, 6);
-    EXPECT_TRUE(app->Info(1028).Enabled());
+    EXPECT_TRUE(app->Info(kResolutionButton).Enabled());
+    // The record button keeps its hover look under the pointer; the resolution button its own.
+    EXPECT_TRUE(Shows(*app, kRecordButton, kRecordPictures, IDB_RECORD_HOVER));
+    EXPECT_TRUE(Shows(*app, kResolutionButton, kResolutionPictures, IDB_RES_640X480));
     EXPECT_TRUE(WaitForLivePreview(*app)) << "the preview came back after the stop";
 
     ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, Clips(media));

@@ -1,11 +1,13 @@
 // The resolution drop-down and the enlarged preview on the test's own screen (1280x1024, the
 // large layout): the entries of each kind of camera module, what a choice changes (the size the
-// camera delivers, one graph rebuild, the record and resolution buttons' pictures), the redraw
-// timer, the mouse moves that close the drop-down, and the enlarged preview of 1280-wide sizes.
+// camera delivers, one graph rebuild, the record and resolution buttons' pictures, where the
+// video sits in the preview), the redraw timer, the mouse moves that close the drop-down, and
+// the enlarged preview of 1280-wide sizes.
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
 #include "CameraSettingsSupport.h"
+#include "PreviewCheck.h"
 #include "resource.h"
 
 using namespace apptest;
@@ -209,6 +211,7 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
     ExpectCameraSize(1280, 800, filterFrom);
     ExpectRecordButton(false);
     ExpectResolutionButton({IDB_RES_1280X800, IDB_RES_1280X800_HOVER});
+    EXPECT_TRUE(VideoWindowPlacedFor(*m_app, 2, true));
 
     const int caption = ::GetSystemMetrics(SM_CYCAPTION);
     DoubleClickPreview(POINT{320, 20});   // above the letterboxed video
@@ -244,6 +247,7 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
     ExpectButtonsVisible(true);
     EXPECT_EQ(640, Info(IDC_PREVIEW).Width());
     EXPECT_EQ(480, Info(IDC_PREVIEW).Height());
+    EXPECT_TRUE(VideoWindowPlacedFor(*m_app, 2, true)) << "placed again after the restore";
 
     // 1280x1024 keeps recording off and has its own enlarged size.
     filterFrom = FilterLog(m_folder).LineCount();
@@ -251,10 +255,12 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
     ExpectCameraSize(1280, 1024, filterFrom);
     ExpectRecordButton(false);
     ExpectResolutionButton({IDB_RES_1280X1024, IDB_RES_1280X1024_HOVER});
+    EXPECT_TRUE(VideoWindowPlacedFor(*m_app, 3, true));
     DoubleClickOnVideo();   // the 1280x1024 video overhangs the whole preview
     ASSERT_TRUE(WaitForWindow(POINT{196, 148}, SIZE{888, 728})) << "enlarged";
     DoubleClickOnVideo();
     ASSERT_TRUE(WaitForWindow(POINT{317, 194}, SIZE{646, 636})) << "restored";
+    EXPECT_TRUE(VideoWindowPlacedFor(*m_app, 3, true)) << "placed again after the restore";
 
     // 640x480 turns recording on again; a double click there only closes the drop-down.
     filterFrom = FilterLog(m_folder).LineCount();
@@ -262,6 +268,7 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
     ExpectCameraSize(640, 480, filterFrom);
     ExpectRecordButton(true);
     ExpectResolutionButton({IDB_RES_640X480, IDB_RES_640X480_HOVER});
+    EXPECT_TRUE(VideoWindowPlacedFor(*m_app, 0, true));
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     from = Log().LineCount();
     DoubleClickOnVideo();   // the 640x480 video covers the whole preview
@@ -288,6 +295,7 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
     ExpectCameraSize(320, 240, filterFrom);
     ExpectRecordButton(true);
     ExpectResolutionButton({IDB_RES_320X240, IDB_RES_320X240_HOVER});
+    EXPECT_TRUE(VideoWindowPlacedFor(*m_app, 1, true));
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     from = Log().LineCount();
     DoubleClickOnVideo();   // (the real double click beside the video is checked at 1280x800)

@@ -124,8 +124,8 @@ TEST_F(SettingsTest, StoredValuesReachTheCameraAtTheNextStart) {
     ASSERT_TRUE(WriteRawValue(HKEY_CURRENT_USER, key, L"Saturation", REG_BINARY, twoBytes, sizeof(twoBytes)));
     const std::vector<BYTE> hundredBytes(100, 7);
     ASSERT_TRUE(WriteRawValue(HKEY_CURRENT_USER, key, L"Sharpness", REG_BINARY, hundredBytes.data(), 100));
-    ASSERT_TRUE(DeleteRegistryValue(HKEY_CURRENT_USER, key, L"Gamma"));
-    ASSERT_TRUE(camera.SetHardware(kGamma, 150));
+    ASSERT_TRUE(DeleteRegistryValue(HKEY_CURRENT_USER, key, L"BackLight"));
+    ASSERT_TRUE(camera.SetHardware(kBackLight, 2));
     ASSERT_TRUE(camera.SetHardware(kPowerline, 1));
 
     AppFolder folder;
@@ -138,7 +138,7 @@ TEST_F(SettingsTest, StoredValuesReachTheCameraAtTheNextStart) {
     EXPECT_EQ(0, camera.Hardware(kHue)) << "a text of 6 bytes counts as 0";
     EXPECT_EQ(40, camera.Hardware(kSaturation)) << "2 bytes are the low half";
     EXPECT_EQ(0, camera.Hardware(kSharpness)) << "100 bytes count as 0";
-    EXPECT_EQ(150, camera.Hardware(kGamma)) << "a missing value sets 0, which the camera refuses";
+    EXPECT_EQ(0, camera.Hardware(kBackLight)) << "a missing value sets 0";
     // Stored 2 is applied as it is: nothing is derived, nothing written.
     EXPECT_EQ(2, camera.Hardware(kPowerline));
     EXPECT_TRUE(folder.Log().Contains("nPowerLineFrequency=2 (From Registry!!!)"));
@@ -146,7 +146,7 @@ TEST_F(SettingsTest, StoredValuesReachTheCameraAtTheNextStart) {
     EXPECT_EQ(static_cast<DWORD>(REG_BINARY), camera.Setting(kPowerlineName).type);
     // The start writes nothing into an existing key.
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), camera.Setting(L"Hue").type);
-    EXPECT_FALSE(camera.Setting(L"Gamma").exists);
+    EXPECT_FALSE(camera.Setting(L"BackLight").exists);
 
     CloseAndWait(*app);
     EXPECT_EQ(ExpectedNames(true), Sorted(camera.SettingNames()));
@@ -157,7 +157,7 @@ TEST_F(SettingsTest, StoredValuesReachTheCameraAtTheNextStart) {
     }
     EXPECT_EQ(0, camera.Setting(L"Hue").Long());
     EXPECT_EQ(40, camera.Setting(L"Saturation").Long());
-    EXPECT_EQ(150, camera.Setting(L"Gamma").Long());
+    EXPECT_EQ(0, camera.Setting(L"BackLight").Long());
     EXPECT_EQ(2, camera.Setting(kPowerlineName).Long());
     ExpectOnlyKeyOf(camera);
 }

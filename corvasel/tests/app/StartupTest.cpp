@@ -1,7 +1,8 @@
 // The application's start-up as a user sees it: the window in both layouts, the live picture
-// of the test camera in the preview area, the buttons' and the strip's looks, the resolution
-// drop-down, the preview graph (trace lines, the format asked of the camera, the running
-// object table), and the window messages the dialog answers while it runs.
+// of the test camera in the preview area (and where the video sits at each size in the small
+// layout), the buttons' and the strip's looks, the resolution drop-down, the preview graph
+// (trace lines, the format asked of the camera, the running object table), and the window
+// messages the dialog answers while it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -252,6 +253,21 @@ TEST(Startup, SmallLayoutBelow768AndSuspendWithTheAboutBoxOpen) {
     ExpectLayout(*app, kSmall);
     ExpectLivePicture(*app);
     ExpectControlsLook(*app, folder, kSmall);
+
+    // Where the video sits in the small preview area at each size (the large layout's places are
+    // checked as the resolution tests choose the sizes).
+    EXPECT_TRUE(VideoWindowPlacedFor(*app, 0, false));
+    const struct {
+        int entry, code;
+    } choices[] = {{0, 1}, {2, 2}, {3, 3}};
+    const HWND menu = app->Control(1027);
+    for (const auto& choice : choices) {
+        const int from = log.LineCount();
+        ASSERT_TRUE(app->Post(menu, LB_SETCURSEL, choice.entry, 0));
+        ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(1027, LBN_SELCHANGE), reinterpret_cast<LPARAM>(menu)));
+        ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from)) << log.Text();
+        EXPECT_TRUE(VideoWindowPlacedFor(*app, choice.code, false));
+    }
 
     ASSERT_TRUE(app->Post(WM_SYSCOMMAND, 0x0010, 0));
     ASSERT_TRUE(WaitForAboutBox(*app));

@@ -92,6 +92,30 @@ BitmapPixels StripView::Thumbnail(int k) {
     return out;
 }
 
+bool StripView::IconRect(int k, RECT* rc) const {
+    // The message carries a pointer: the rectangle goes through memory in the application's process.
+    void* remote = ::VirtualAllocEx(m_app.Handle(), nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    if (!remote) return false;
+    const RECT in = {LVIR_ICON, 0, 0, 0};
+    const bool ok =
+        ::WriteProcessMemory(m_app.Handle(), remote, &in, sizeof(in), nullptr) &&
+        m_app.Send(Window(), LVM_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(remote)).value_or(0) &&
+        ::ReadProcessMemory(m_app.Handle(), remote, rc, sizeof(*rc), nullptr);
+    ::VirtualFreeEx(m_app.Handle(), remote, 0, MEM_RELEASE);
+    return ok;
+}
+
+BitmapPixels StripView::ShownPart(int k) const {
+    RECT icon, inList, shown;
+    const RECT list = m_app.Info(Window()).client;
+    // The strip is wider than the dialog, which cuts it off at its own client area's edge.
+    const RECT dialog = m_app.Info(m_app.MainWindow()).client;
+    if (!IconRect(k, &icon)) return BitmapPixels();
+    ::OffsetRect(&icon, list.left, list.top);
+    if (!::IntersectRect(&inList, &icon, &list) || !::IntersectRect(&shown, &inList, &dialog)) return BitmapPixels();
+    return m_app.Capture(shown);
+}
+
 std::string StripView::Layout() {
     const BitmapPixels strip = m_app.CaptureClient(Window());
     FindOrigin();

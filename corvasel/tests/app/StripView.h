@@ -34,6 +34,12 @@ public:
     // The thumbnail of item k (k < kVisibleItems) as the screen shows it; empty when the
     // strip's first thumbnail cannot be found.
     BitmapPixels Thumbnail(int k);
+    // Item k's icon rectangle in the strip's client area as the list has it now (scrolled
+    // items lie partly or wholly outside the client area); false when it cannot be read.
+    bool IconRect(int k, RECT* rc) const;
+    // The part of item k's icon rectangle that the screen shows (inside the strip's client area
+    // and the dialog's), from the screen; empty when none is shown.
+    BitmapPixels ShownPart(int k) const;
     // Clicks at the centre of item k's thumbnail: once, twice, or once with Shift held.
     bool Click(int k);
     bool DoubleClick(int k);

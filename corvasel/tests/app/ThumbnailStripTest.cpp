@@ -120,8 +120,11 @@ TEST(ThumbnailStrip, PicturesFitOnWhiteClipsShowTheirFrameWithTheBadgeAndWhatCan
     EXPECT_EQ(17 * 60, Near(tall, 0, 0, 17, 60, kWhite, 0));
     EXPECT_EQ(43 * 60, Near(tall, 18, 0, 43, 60, kBlue));
     EXPECT_EQ(17 * 60, Near(tall, 63, 0, 17, 60, kWhite, 0));
-    // Item 7, IMG0004.avi.jpg, is looked for in the video folder: no frame taken for it.
-    EXPECT_FALSE(app->Log().Contains("IMG0004.avi.jpg cannot be read"));
+    // Item 7, IMG0004.avi.jpg, is taken for a clip and looked for in the video folder: white,
+    // where the picture folder's file would give red (the part of it in view).
+    const BitmapPixels avijpg = strip.ShownPart(7);
+    ASSERT_GE(avijpg.width, 10) << strip.Layout();
+    EXPECT_EQ(avijpg.width * 60, avijpg.Count(kWhite)) << DescribeOthers(avijpg, kWhite, 0);
 
     // Each item still stands for its own name: a double click on AVI0003.AVI opens nothing (its
     // path has neither ".avi" nor ".jpg"); on item 4, after the damaged clip, the picture opens.
@@ -175,8 +178,8 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     EXPECT_EQ(FrameNumberAt(clip, 2.5), number);
     EXPECT_EQ(80 * 60, strip.Thumbnail(2).Count(kWhite));              // random bytes
     EXPECT_TRUE(ThumbnailFrameNumber(strip.Thumbnail(3), &number));
-    // The picture cut short shows what could be decoded of it, or white (either way an item).
-    EXPECT_EQ(80, strip.Thumbnail(4).width);
+    // The picture cut short: white (Wine's decoder reads no JPEG cut short).
+    EXPECT_EQ(80 * 60, strip.Thumbnail(4).Count(kWhite));
     EXPECT_EQ(80 * 60, strip.Thumbnail(5).Count(kWhite));
     const BitmapPixels longOne = strip.Thumbnail(6);
     EXPECT_TRUE(longOne.Count(kGreen, kTolerance) == 80 * 60 || longOne.Count(kWhite) == 80 * 60);
@@ -187,6 +190,15 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     ASSERT_TRUE(user.Snapshot()) << user.Failure();
     EXPECT_TRUE(FileExists(media.Picture(L"IMG2346.jpg")));
     ASSERT_TRUE(WaitForFill(*app, from));
+    // Nine items, more than the strip shows: the new picture's, the last, is selected and the
+    // strip scrolled to show it whole.
+    ASSERT_EQ(9, strip.Count());
+    const int stripWidth = app->Info(strip.Window()).ClientWidth();
+    RECT newest = {};
+    EXPECT_TRUE(WaitUntil([&] {
+        return strip.Selected(8) && strip.IconRect(8, &newest) && newest.left >= 0 && newest.right <= stripWidth;
+    })) << "item 8 at " << newest.left << ".." << newest.right << " of a strip " << stripWidth << " wide, "
+        << (strip.Selected(8) ? "selected" : "not selected");
     ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(WaitForLivePreview(*app)) << "no picture after the warm-up";
     EXPECT_TRUE(FileExists(media.Video(L"AVI0001.avi")));

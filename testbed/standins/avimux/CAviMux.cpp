@@ -5,6 +5,7 @@
 
 #include "CAviMuxInputPin.h"
 #include "CAviMuxOutputPin.h"
+#include "MuxSettingsRecord.h"
 
 namespace standins {
 
@@ -105,6 +106,9 @@ HRESULT CAviMux::StartFile() {
             specs.push_back(pin->Spec());
             pin->SetStream(stream++);
         }
+        // What the host configured, for tests that cannot reach this filter (best effort).
+        const MuxSettingsRecord record = {stream, m_masterStreamCalls, m_masterStream, m_bCompatibilityIndex};
+        record.Write();
         CAutoLock lock(&m_csWrite);
         m_pWriter.reset();
         if (!m_pOutput->Stream()) return S_OK;  // nowhere to write: samples are taken and dropped
@@ -154,6 +158,7 @@ void CAviMux::InputEnded(CAviMuxInputPin* pPin) {
 STDMETHODIMP CAviMux::SetMasterStream(LONG iStream) {
     if (iStream < -1) return E_INVALIDARG;
     CAutoLock lock(&m_csFilter);
+    ++m_masterStreamCalls;
     m_masterStream = iStream;
     return S_OK;
 }

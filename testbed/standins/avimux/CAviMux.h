@@ -5,8 +5,9 @@
 // is completed when every connected input has ended its stream, or when the filter stops.
 //
 // IConfigAviMux: the master stream (whose length the video streams take) and the AVI 1.0
-// index. IConfigInterleaving: the mode and times are kept; the file is always written in the
-// order the samples come (no interleaving), which is what INTERLEAVE_NONE asks for.
+// index; how they were set is recorded when a file begins (MuxSettingsRecord). IConfigInterleaving:
+// the mode and times are kept; the file is always written in the order the samples come (no
+// interleaving), which is what INTERLEAVE_NONE asks for.
 //
 // Threads: the graph's thread connects, configures and changes state (filter lock
 // m_csFilter); each input's upstream streaming thread writes; m_csWrite serialises the writer
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<CAviMuxOutputPin> m_pOutput;
     std::vector<std::unique_ptr<CAviMuxInputPin>> m_inputs;
     LONG m_masterStream = -1;
+    LONG m_masterStreamCalls = 0;
     BOOL m_bCompatibilityIndex = TRUE;
     InterleavingMode m_mode = INTERLEAVE_CAPTURE;
     REFERENCE_TIME m_rtInterleave = 10000000;

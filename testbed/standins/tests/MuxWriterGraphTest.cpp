@@ -19,6 +19,7 @@
 #include "CChunkSource.h"
 #include "CCollectSink.h"
 #include "CFileWriter.h"
+#include "MuxSettingsRecord.h"
 #include "FileUtil.h"
 #include "GraphHelpers.h"
 #include "Prerequisite.h"
@@ -305,6 +306,43 @@ TEST(MuxWriterGraphTest, AnInputPinAppearsForEachConnectedOne) {
     for (const CMediaType* pmt : {&vih2, &audio}) EXPECT_EQ(S_FALSE, NamedPin(rig.mux.Get(), L"Input 02")->QueryAccept(pmt));
     const CMediaType pcm = PcmType(44100, 16, 1);
     EXPECT_EQ(S_OK, NamedPin(rig.mux.Get(), L"Input 02")->QueryAccept(&pcm));
+}
+
+// When a file begins, the mux records for tests how its host configured it: a master stream
+// set or never set (an application must not set one without sound).
+TEST(MuxWriterGraphTest, AFileThatBeginsRecordsHowTheMuxWasConfigured) {
+    win::ComInit com;
+    testing_support::TempDir dir(L"mux");
+    struct Case {
+        bool configure;
+        int sources;
+        standins::MuxSettingsRecord expected;
+    };
+    const Case cases[] = {
+        {true, 2, {2, 1, 1, TRUE}},
+        {false, 1, {1, 0, -1, TRUE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configure);
+        ASSERT_TRUE(standins::MuxSettingsRecord::ForgetFor(::GetCurrentProcessId()));
+        {
+            MuxRig rig(dir.File(c.configure ? L"configured.avi" : L"plain.avi"));
+            ASSERT_HRESULT_SUCCEEDED(rig.ConnectMux());
+            ASSERT_HRESULT_SUCCEEDED(rig.AddSource(VideoType(MEDIASUBTYPE_YUY2, 666666), kFrameBytes, 666666, 3, 0));
+            if (c.sources == 2) {
+                ASSERT_HRESULT_SUCCEEDED(rig.AddSource(PcmType(44100, 16, 1), kAudioBytes, 500000, 6, 1));
+            }
+            if (c.configure) rig.Configure(1, TRUE);
+            ASSERT_HRESULT_SUCCEEDED(rig.RunToCompletion());
+        }
+        standins::MuxSettingsRecord record = {};
+        ASSERT_TRUE(standins::MuxSettingsRecord::ReadFor(::GetCurrentProcessId(), &record));
+        EXPECT_EQ(c.expected.streams, record.streams);
+        EXPECT_EQ(c.expected.masterStreamCalls, record.masterStreamCalls);
+        EXPECT_EQ(c.expected.masterStream, record.masterStream);
+        EXPECT_EQ(c.expected.compatibilityIndex, record.compatibilityIndex);
+    }
+    EXPECT_TRUE(standins::MuxSettingsRecord::ForgetFor(::GetCurrentProcessId()));
 }
 
 // A full disk (drive L:, a small tmpfs of scripts/test.sh): the writer reports EC_ERRORABORT
