@@ -2,6 +2,7 @@
 // makes and frees a known number of each kind between two counts.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "FileUtil.h"
@@ -16,11 +17,19 @@ struct Counts {
     std::optional<DWORD> handles, gdi;
     std::optional<SIZE_T> privateBytes;
     DWORD windows = 0;
+    std::optional<std::map<std::wstring, DWORD>> types;
 };
 
 Counts Read(const PROCESS_INFORMATION& child) {
     return Counts{KernelHandleCount(child.dwProcessId), GdiObjectCount(child.hProcess),
-                  PrivateCommitBytes(child.hProcess), WindowCount(child.dwProcessId)};
+                  PrivateCommitBytes(child.hProcess),    WindowCount(child.dwProcessId),
+                  KernelHandleTypes(child.dwProcessId)};
+}
+
+long Growth(const std::map<std::wstring, DWORD>& before, const std::map<std::wstring, DWORD>& after,
+            const std::wstring& type) {
+    const auto was = before.find(type), is = after.find(type);
+    return static_cast<long>(is == after.end() ? 0 : is->second) - static_cast<long>(was == before.end() ? 0 : was->second);
 }
 
 }  // namespace
@@ -54,9 +63,17 @@ TEST(ProcessResources, CountsFollowWhatTheProcessMakesAndFrees) {
     const Counts after = Read(child);
 
     ASSERT_TRUE(before.handles && after.handles && before.gdi && after.gdi && before.privateBytes && after.privateBytes);
-    EXPECT_EQ(5, static_cast<long>(*after.handles) - static_cast<long>(*before.handles));
+    EXPECT_EQ(7, static_cast<long>(*after.handles) - static_cast<long>(*before.handles));
     EXPECT_EQ(4, static_cast<long>(*after.gdi) - static_cast<long>(*before.gdi));
     EXPECT_EQ(4 << 20, static_cast<long long>(*after.privateBytes) - static_cast<long long>(*before.privateBytes));
     EXPECT_GE(before.windows, 1u);
     EXPECT_EQ(3, static_cast<long>(after.windows) - static_cast<long>(before.windows));
+
+    ASSERT_TRUE(before.types && after.types);
+    // Only what the child made meanwhile, each under its own type.
+    std::map<std::wstring, long> expected = {{L"Event", 5}, {L"Key", 2}};
+    for (const auto& type : *after.types) expected.emplace(type.first, 0);
+    for (const auto& type : *before.types) expected.emplace(type.first, 0);
+    for (const auto& type : expected)
+        EXPECT_EQ(type.second, Growth(*before.types, *after.types, type.first)) << Narrow(type.first);
 }

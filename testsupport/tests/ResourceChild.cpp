@@ -1,8 +1,9 @@
 // resource_child.exe: makes a known number of resources when the test signals, for the tests of
 // ProcessResources. Arguments: the names of the "go" and "done" events. It first makes one
 // window and one bitmap (so that what a first window costs comes before the test's first count),
-// then on "go" makes 6 bitmaps and deletes 2, makes 7 events and closes 2, makes 3 windows and
-// destroys 1, makes a message-only window, commits 4 MiB, signals "done" and waits to be ended.
+// then on "go" makes 6 bitmaps and deletes 2, makes 7 events and closes 2, opens HKCU\Software
+// 3 times and closes 1, makes 3 windows and destroys 1, makes a message-only window, commits
+// 4 MiB, signals "done" and waits to be ended.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -27,6 +28,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     for (HANDLE& event : events) event = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
     ::CloseHandle(events[0]);
     ::CloseHandle(events[5]);
+    HKEY keys[3];
+    for (HKEY& key : keys)
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key) != ERROR_SUCCESS) return 5;
+    ::RegCloseKey(keys[1]);
     HWND windows[3];
     for (HWND& window : windows)
         window = ::CreateWindowW(L"STATIC", L"made", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);

@@ -8,13 +8,14 @@
 //
 // CTest runs a short form. GLIMMORA_SOAK chooses the counts, e.g. scripts/soak.sh's
 // "snapshots=500,records=30,resolutions=30,enlarge=10,displays=20,blocks=10"; the allowances
-// are "privatekb=", "gdi=", "user=", "windows=", "anonkb=", "threads=", "fds=" in the
-// same variable.
+// are "handles=", "privatekb=", "gdi=", "user=", "windows=", "anonkb=", "threads=", "fds=" in
+// the same variable. Wine 8's DirectShow keeps handles of every graph build (docs/endurance.md):
+// registry keys of its device enumerator, which are left out, and one event per filter graph,
+// which is allowed per graph the log shows made ("handles=" is the allowance beyond that).
 //
 // After the blocks, "shots=" more snapshots (then Ctrl+A, Delete) must leave the kernel handles
-// and GDI objects where they were, within "shothandles=" and "shotgdi=": there no graph is built,
-// and Wine's DirectShow keeps handles of every graph build (docs/endurance.md), so a handle or
-// bitmap the application leaks per snapshot shows there.
+// and GDI objects where they were, within "shothandles=" and "shotgdi=": no graph is built
+// there, so a handle or bitmap the application leaks per snapshot shows at once.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,7 +33,7 @@ namespace {
 struct SoakPlan {
     std::map<std::string, long> values = {
         {"snapshots", 16}, {"records", 3},  {"resolutions", 4}, {"enlarge", 2}, {"displays", 2}, {"blocks", 2},
-        {"privatekb", 8192}, {"gdi", 20},    {"user", 20}, {"windows", 0},
+        {"handles", 2}, {"privatekb", 8192}, {"gdi", 20},    {"user", 20}, {"windows", 0},
         {"anonkb", 16384}, {"threads", 4}, {"fds", 20},
         {"shots", 8},      {"shothandles", 2},  {"shotgdi", 4}};
 
@@ -101,6 +102,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
     long nextPicture = 0, nextClip = 0, recordIndex = 0, resolutionIndex = 0;
     long refused = 0, kept = 0, picturesChecked = 0, framesRead = 0;
     std::vector<ProcessCounters> samples;
+    std::vector<int> sampleLines;   // the log's length at each sample
     const ULONGLONG started = ::GetTickCount64();
 
     for (long block = 0; block < plan["blocks"]; ++block) {
@@ -180,6 +182,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
         }
         ASSERT_TRUE(app->WaitForIdle());
         samples.push_back(ReadCounters(app->Handle(), unixPid));
+        sampleLines.push_back(folder.Log().LineCount());
         std::printf("soak block %ld after %llu s: %s\n", block, (::GetTickCount64() - started) / 1000,
                     Describe(samples.back()).c_str());
         std::fflush(stdout);
@@ -220,10 +223,27 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
     // except USER objects other than windows, which only Windows counts; the Linux process's
     // counters exist under Wine.
     const bool underWine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    // Handles from the first block to the last are only shown: Wine's device enumerator keeps a
-    // registry key open for each device it lists, at every graph build (docs/endurance.md).
-    std::printf("soak growth handles over graph builds (not checked): %lld\n",
-                Growth(baseline.handles, last.handles).value_or(0));
+    // Handles from the first block to the last, by type, registry keys left out. Wine's filter
+    // graph leaves an event behind: one per preview graph and per recording graph ("Record
+    // Starts" makes one) that the log shows between the two samples.
+    const AppLog log = folder.Log();
+    auto graphsSince = [&](int line) {
+        return log.Count("CCorvaselDlg::InitStillGraph[IN]", line) + log.Count("Record Starts", line);
+    };
+    const long long graphs = graphsSince(sampleLines.front()) - graphsSince(sampleLines.back());
+    std::optional<long long> otherHandles;
+    if (baseline.handleTypes && last.handleTypes) {
+        std::map<std::wstring, long long> byType;
+        for (const auto& type : *last.handleTypes) byType[type.first] += type.second;
+        for (const auto& type : *baseline.handleTypes) byType[type.first] -= type.second;
+        std::printf("soak growth of handles by type over %lld filter graphs made:", graphs);
+        otherHandles = -graphs;
+        for (const auto& type : byType) {
+            std::printf(" %s %+lld", Narrow(type.first).c_str(), type.second);
+            if (type.first != L"Key") *otherHandles += type.second;
+        }
+        std::printf("\n");
+    }
     const struct {
         const char* name;
         std::optional<long long> growth;
@@ -231,6 +251,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
         bool required;
     } checks[] = {
         {"handles over the last snapshots", Growth(beforeShots.handles, afterShots.handles), plan["shothandles"], true},
+        {"handles other than registry keys, beyond one event per filter graph", otherHandles, plan["handles"], true},
         {"GDI objects over the last snapshots", Growth(beforeShots.gdiObjects, afterShots.gdiObjects), plan["shotgdi"], true},
         {"private KiB", [&]() -> std::optional<long long> {
              auto g = Growth(baseline.privateBytes, last.privateBytes);

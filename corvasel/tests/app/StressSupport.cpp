@@ -85,6 +85,7 @@ ProcessCounters ReadCounters(HANDLE process, const std::wstring& unixPid) {
         counters.handles = handles;
     else
         counters.handles = testing_support::KernelHandleCount(::GetProcessId(process));
+    counters.handleTypes = testing_support::KernelHandleTypes(::GetProcessId(process));
     PROCESS_MEMORY_COUNTERS_EX memory = {};
     memory.cb = sizeof(memory);
     if (::GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory)) &&
@@ -129,6 +130,14 @@ std::string Describe(const ProcessCounters& c) {
         text << ' ';
     };
     put("handles", c.handles);
+    if (c.handleTypes) {
+        const char* separator = "(";
+        for (const auto& type : *c.handleTypes) {
+            text << separator << Narrow(type.first) << ' ' << type.second;
+            separator = " ";
+        }
+        text << ") ";
+    }
     put("privateBytes", c.privateBytes);
     put("gdi", c.gdiObjects);
     put("user", c.userObjects);
@@ -154,59 +163,52 @@ const std::string& RemoteHeapCheckFailure() {
     return g_heapCheckFailure;
 }
 
-std::optional<bool> RemoteHeapsValid(HANDLE process) {
-    const std::wstring probe = ExeFolder() + L"heap_probe.dll";
-    // The probe's entry lies at the same offset from its base in every process.
-    const HMODULE local = ::LoadLibraryW(probe.c_str());
-    if (!local) return NoCheck("step 1, error " + std::to_string(::GetLastError()));
-    const auto entry = reinterpret_cast<const BYTE*>(::GetProcAddress(local, "ValidateAllHeaps"));
-    if (!entry) return NoCheck("step 2, error " + std::to_string(::GetLastError()));
-    const ULONG_PTR offset = static_cast<ULONG_PTR>(entry - reinterpret_cast<const BYTE*>(local));
+namespace {
 
-    auto findRemote = [&]() -> HMODULE {
-        std::vector<HMODULE> modules(512);
-        DWORD needed = 0;
-        if (!::EnumProcessModules(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed))
-            return nullptr;
-        const size_t n = std::min<size_t>(needed / sizeof(HMODULE), modules.size());
-        for (size_t i = 0; i < n; ++i) {
-            wchar_t name[MAX_PATH] = {};
-            if (::GetModuleBaseNameW(process, modules[i], name, MAX_PATH) && _wcsicmp(name, L"heap_probe.dll") == 0)
-                return modules[i];
-        }
-        return nullptr;
-    };
-    HMODULE remote = findRemote();
-    if (!remote) {
-        const size_t bytes = (probe.size() + 1) * sizeof(wchar_t);
-        void* text = ::VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        if (!text) return NoCheck("step 3, error " + std::to_string(::GetLastError()));
-        SIZE_T written = 0;
-        bool loaded = false;
-        win::UniqueHandle thread;
-        if (::WriteProcessMemory(process, text, probe.c_str(), bytes, &written) && written == bytes) {
-            // kernel32 lies at the same address in every process.
-            auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-                reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
-            thread.Reset(::CreateRemoteThread(process, nullptr, 0, load, text, 0, nullptr));
-            loaded = thread.Get() && ::WaitForSingleObject(thread.Get(), kAppWaitMs) == WAIT_OBJECT_0;
-        }
-        DWORD low = 0;
-        if (loaded) ::GetExitCodeThread(thread.Get(), &low);
-        ::VirtualFreeEx(process, text, 0, MEM_RELEASE);
-        if (!loaded || low == 0) return NoCheck("step 4, error " + std::to_string(::GetLastError()));
-        remote = findRemote();
-        // Where the module list of another process is not readable: the thread's exit code is
-        // the module's address cut to 32 bits, and both processes load it in the same region.
-        if (!remote)
-            remote = reinterpret_cast<HMODULE>((reinterpret_cast<ULONG_PTR>(local) & ~static_cast<ULONG_PTR>(0xFFFFFFFF)) | low);
+struct WindowOf {
+    DWORD processId;
+    DWORD threadId;
+};
+
+BOOL CALLBACK FindWindowThread(HWND window, LPARAM param) {
+    auto* found = reinterpret_cast<WindowOf*>(param);
+    DWORD pid = 0;
+    const DWORD thread = ::GetWindowThreadProcessId(window, &pid);
+    if (pid != found->processId || !::IsWindowVisible(window)) return TRUE;
+    found->threadId = thread;
+    return FALSE;
+}
+
+}  // namespace
+
+std::optional<bool> RemoteHeapsValid(HANDLE process) {
+    const DWORD pid = ::GetProcessId(process);
+    WindowOf ui = {pid, 0};
+    ::EnumWindows(FindWindowThread, reinterpret_cast<LPARAM>(&ui));
+    if (ui.threadId == 0) return NoCheck("no visible window of the process");
+    const HMODULE probe = ::LoadLibraryW((ExeFolder() + L"heap_probe.dll").c_str());
+    if (!probe) return NoCheck("heap_probe.dll not loaded, error " + std::to_string(::GetLastError()));
+    const auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(probe, "HeapProbeHook")));
+    const UINT message = ::RegisterWindowMessageW(L"GlimmoraHeapProbe");
+    const std::wstring suffix = L"." + std::to_wstring(pid);
+    const win::UniqueHandle valid(::CreateEventW(nullptr, TRUE, FALSE, (L"GlimmoraHeapProbe.Valid" + suffix).c_str()));
+    const win::UniqueHandle damaged(::CreateEventW(nullptr, TRUE, FALSE, (L"GlimmoraHeapProbe.Damaged" + suffix).c_str()));
+    if (!hook || !message || !valid || !damaged) return NoCheck("set-up, error " + std::to_string(::GetLastError()));
+    // Wine loads the hook's module into the application when the hooked thread next takes a message.
+    const HHOOK hooked = ::SetWindowsHookExW(WH_GETMESSAGE, hook, probe, ui.threadId);
+    if (!hooked) return NoCheck("hook not set, error " + std::to_string(::GetLastError()));
+    std::optional<bool> result;
+    if (!::PostThreadMessageW(ui.threadId, message, 0, 0)) {
+        NoCheck("message not posted, error " + std::to_string(::GetLastError()));
+    } else {
+        const HANDLE answers[] = {valid.Get(), damaged.Get()};
+        const DWORD answer = ::WaitForMultipleObjects(2, answers, FALSE, kAppWaitMs);
+        if (answer == WAIT_OBJECT_0) result = true;
+        else if (answer == WAIT_OBJECT_0 + 1) result = false;
+        else NoCheck("no answer from the application's user-interface thread within " + std::to_string(kAppWaitMs / 1000) + " s");
     }
-    auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<BYTE*>(remote) + offset);
-    win::UniqueHandle thread(::CreateRemoteThread(process, nullptr, 0, start, nullptr, 0, nullptr));
-    if (!thread.Get() || ::WaitForSingleObject(thread.Get(), kAppWaitMs) != WAIT_OBJECT_0) return NoCheck("step 5, error " + std::to_string(::GetLastError()));
-    DWORD code = 0;
-    if (!::GetExitCodeThread(thread.Get(), &code)) return NoCheck("step 6, error " + std::to_string(::GetLastError()));
-    return code == 1;
+    ::UnhookWindowsHookEx(hooked);
+    return result;
 }
 
 // ---- files

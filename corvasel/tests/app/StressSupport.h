@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace apptest {
 // process instead (ProcessResources.h); USER objects it cannot, only the windows among them.
 struct ProcessCounters {
     std::optional<DWORD> handles;        // GetProcessHandleCount, else the system's handle list
+    std::optional<std::map<std::wstring, DWORD>> handleTypes;   // the system's handle list by object type
     std::optional<SIZE_T> privateBytes;  // GetProcessMemoryInfo's PrivateUsage, else committed private regions
     std::optional<DWORD> gdiObjects;     // GetGuiResources, else the process's GDI handle table
     std::optional<DWORD> userObjects;    // GetGuiResources
