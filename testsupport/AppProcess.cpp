@@ -152,7 +152,7 @@ bool AppProcess::Click(HWND window) {
     return info && ClickAt(window, ClientCentre(info));
 }
 
-bool AppProcess::ClickAt(HWND window, POINT client, MouseButton button, int clicks) {
+bool AppProcess::ClickAt(HWND window, POINT client, MouseButton button, int clicks, const std::vector<WORD>& held) {
     const WindowInfo info = ReadWindow(window);
     if (!info) return false;
     const POINT screen = {info.client.left + client.x, info.client.top + client.y};
@@ -163,7 +163,7 @@ bool AppProcess::ClickAt(HWND window, POINT client, MouseButton button, int clic
         const ULONGLONG apart = ::GetDoubleClickTime() + 50;
         WaitUntil([&] { return ::GetTickCount64() >= m_lastClickTick + apart; }, apart + 100, 10);
     }
-    const bool clicked = m_desktop.ClickWindow(window, screen, button, clicks) == ClickResult::Clicked;
+    const bool clicked = m_desktop.ClickWindow(window, screen, button, clicks, held) == ClickResult::Clicked;
     m_lastClicked = clicks == 1 ? window : nullptr;
     m_lastClickAt = screen;
     m_lastClickTick = ::GetTickCount64();

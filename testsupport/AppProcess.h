@@ -97,7 +97,10 @@ public:
     // False (and nothing sent) when something else covers the point, e.g. another window.
     bool Click(int id) { return Click(Control(id)); }
     bool Click(HWND window);   // centre of its client area
-    bool ClickAt(HWND window, POINT client, MouseButton button = MouseButton::Left, int clicks = 1);
+    // Keys in `held` (VK_SHIFT for a Shift+click) are held around the clicks, given with them as
+    // one input: a key pressed on its own before the click can be let go by Wine in between.
+    bool ClickAt(HWND window, POINT client, MouseButton button = MouseButton::Left, int clicks = 1,
+                 const std::vector<WORD>& held = {});
     bool DoubleClick(int id);
     bool RightClick(int id);
     bool MoveMouseTo(HWND window, POINT client);

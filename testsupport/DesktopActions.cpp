@@ -105,23 +105,25 @@ bool MoveMouse(POINT screen) {
     return at.x == screen.x && at.y == screen.y;
 }
 
-bool Click(POINT screen, MouseButton button, int clicks) {
+bool Click(POINT screen, MouseButton button, int clicks, const std::vector<WORD>& held) {
     if (!MoveMouse(screen)) return false;
     std::vector<INPUT> inputs;
+    for (WORD vk : held) inputs.push_back(KeyInput(vk, false));
     for (int i = 0; i < clicks; ++i) {
         inputs.push_back(ButtonInput(button, false));
         inputs.push_back(ButtonInput(button, true));
     }
+    for (auto it = held.rbegin(); it != held.rend(); ++it) inputs.push_back(KeyInput(*it, true));
     return Send(inputs);
 }
 
-ClickResult ClickWindow(HWND window, POINT screen, MouseButton button, int clicks) {
+ClickResult ClickWindow(HWND window, POINT screen, MouseButton button, int clicks, const std::vector<WORD>& held) {
     HWND top = ::GetAncestor(window, GA_ROOT);
     if (!top) return ClickResult::Failed;
     BringToFront(top);
     HWND hit = WindowAt(screen);
     if (!hit || ::GetAncestor(hit, GA_ROOT) != top) return ClickResult::Unreachable;
-    return Click(screen, button, clicks) ? ClickResult::Clicked : ClickResult::Failed;
+    return Click(screen, button, clicks, held) ? ClickResult::Clicked : ClickResult::Failed;
 }
 
 bool PressKeys(const std::vector<WORD>& keys, DWORD pid, HWND front) {

@@ -29,11 +29,13 @@ HWND WindowAt(POINT screen);
 bool BringToFront(HWND window);
 // Moves the pointer with real input; true when it got there.
 bool MoveMouse(POINT screen);
-// Moves the pointer there, then presses and releases the button `clicks` times.
-bool Click(POINT screen, MouseButton button, int clicks);
+// Moves the pointer there, then presses and releases the button `clicks` times. Keys in `held`
+// (VK_SHIFT for a Shift+click) go down before the first press and up after the last release, in
+// the same SendInput call as the clicks, so nothing can come between them.
+bool Click(POINT screen, MouseButton button, int clicks, const std::vector<WORD>& held = {});
 // Brings the window's top-level window forward and clicks at the screen point when a user would
 // hit that top-level window there (Unreachable, with nothing sent, when another covers it).
-ClickResult ClickWindow(HWND window, POINT screen, MouseButton button, int clicks);
+ClickResult ClickWindow(HWND window, POINT screen, MouseButton button, int clicks, const std::vector<WORD>& held = {});
 // Presses the keys in order and releases them in reverse order. When `front` is given and the
 // foreground window does not belong to process `pid`, `front` is brought forward first.
 bool PressKeys(const std::vector<WORD>& keys, DWORD pid = 0, HWND front = nullptr);

@@ -8,7 +8,8 @@
 //   desktop_agent window-at X Y                      prints a window handle
 //   desktop_agent front HWND | move X Y
 //   desktop_agent click X Y BUTTON CLICKS            BUTTON: 0 left, 1 right
-//   desktop_agent click-window HWND X Y BUTTON CLICKS   exit code 3: unreachable
+//   desktop_agent click-window HWND X Y BUTTON CLICKS [VK...]   keys held around the clicks;
+//                                                    exit code 3: unreachable
 //   desktop_agent keys PID HWND VK...                HWND 0: no window brought forward
 //   desktop_agent capture L T R B FILE               FILE: the pixels as 32-bit COLORREF values
 //   desktop_agent launch PID EXE CMDLINE DIR         texts in hex (ToHex), DIR "-" for none: creates
@@ -113,10 +114,12 @@ int wmain(int argc, wchar_t** argv) {
                                       Button(a[2]), static_cast<int>(Number(a[3])))
                    ? kDone
                    : kFailed;
-    if (command == L"click-window" && n == 5) {
+    if (command == L"click-window" && n >= 5) {
+        std::vector<WORD> held;
+        for (int i = 5; i < n; ++i) held.push_back(static_cast<WORD>(Number(a[i])));
         switch (desktop_actions::ClickWindow(Window(a[0]),
                                              POINT{static_cast<LONG>(Number(a[1])), static_cast<LONG>(Number(a[2]))},
-                                             Button(a[3]), static_cast<int>(Number(a[4])))) {
+                                             Button(a[3]), static_cast<int>(Number(a[4])), held)) {
         case ClickResult::Clicked: return kDone;
         case ClickResult::Unreachable: return kUnreachable;
         case ClickResult::Failed: return kFailed;

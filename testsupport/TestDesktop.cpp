@@ -133,9 +133,12 @@ bool TestDesktop::Click(POINT screen, MouseButton button, int clicks) const {
     return Agent(L"click " + Point(screen) + L" " + Button(button) + L" " + Num(clicks)) == kAgentDone;
 }
 
-ClickResult TestDesktop::ClickWindow(HWND window, POINT screen, MouseButton button, int clicks) const {
-    if (IsOwn()) return desktop_actions::ClickWindow(window, screen, button, clicks);
-    switch (Agent(L"click-window " + Handle(window) + L" " + Point(screen) + L" " + Button(button) + L" " + Num(clicks))) {
+ClickResult TestDesktop::ClickWindow(HWND window, POINT screen, MouseButton button, int clicks,
+                                     const std::vector<WORD>& held) const {
+    if (IsOwn()) return desktop_actions::ClickWindow(window, screen, button, clicks, held);
+    std::wstring arguments = L"click-window " + Handle(window) + L" " + Point(screen) + L" " + Button(button) + L" " + Num(clicks);
+    for (WORD vk : held) arguments += L" " + Num(vk);
+    switch (Agent(arguments)) {
     case kAgentDone: return ClickResult::Clicked;
     case kAgentUnreachable: return ClickResult::Unreachable;
     default: return ClickResult::Failed;

@@ -55,8 +55,10 @@ public:
     // Moves the pointer there and presses and releases the button `clicks` times.
     bool Click(POINT screen, MouseButton button = MouseButton::Left, int clicks = 1) const;
     // Brings the window's top-level window forward and clicks at the screen point when a user
-    // would hit that top-level window there.
-    ClickResult ClickWindow(HWND window, POINT screen, MouseButton button = MouseButton::Left, int clicks = 1) const;
+    // would hit that top-level window there; keys in `held` are held down around the clicks, sent
+    // with them as one input (desktop_actions::Click).
+    ClickResult ClickWindow(HWND window, POINT screen, MouseButton button = MouseButton::Left, int clicks = 1,
+                            const std::vector<WORD>& held = {}) const;
     // Presses the keys in order and releases them in reverse order (a chord such as
     // {VK_CONTROL, 'A'}) for the foreground window; with `front`, that window is brought forward
     // first unless the foreground window belongs to process `pid`.

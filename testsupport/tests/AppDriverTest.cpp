@@ -2,6 +2,8 @@
 // keys, message boxes, window messages, pixels, the trace log, simultaneous starts with the
 // single-instance check, killing what a failed test leaves, and a virtual desktop of a given size.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -203,6 +205,14 @@ TEST_F(DummyTest, ListDoubleAndRightClicksAndPointerMoves) {
     EXPECT_TRUE(log.WaitFor("NM_DBLCLK -1"));
     ASSERT_TRUE(app->RightClick(IDC_DUMMY_THUMBNAILS));
     EXPECT_TRUE(log.WaitFor("NM_RCLICK -1"));
+
+    // A click on the first item, then a Shift+click on the third: the Shift comes with its click
+    // and the selection grows to all three.
+    const auto selected = [&] { return app->Send(list, LVM_GETSELECTEDCOUNT, 0, 0).value_or(-1); };
+    ASSERT_TRUE(app->ClickAt(list, POINT{12, 6}));
+    ASSERT_TRUE(WaitUntil([&] { return selected() == 1; }));
+    ASSERT_TRUE(app->ClickAt(list, POINT{12, 35}, MouseButton::Left, 1, {VK_SHIFT}));
+    EXPECT_TRUE(WaitUntil([&] { return selected() == 3; })) << selected() << " selected";
 
     ASSERT_TRUE(app->MoveMouseTo(app->MainWindow(), POINT{3, 4}));
     EXPECT_TRUE(log.WaitFor("mouse move 3 4"));

@@ -148,22 +148,17 @@ bool StripView::DoubleClick(int k) {
 }
 
 bool StripView::ShiftClick(int k) {
+    // Wine takes the modifier keys afresh from the X server whenever a window of the application
+    // gets the focus or the pointer (KeymapNotify, which also follows every pointer warp Wine
+    // makes for SendInput's moves), and lets go of a Shift that the X server never saw: SendInput
+    // does not go through it. Handled late, such an event let go of a Shift given before the
+    // pointer moved. So the window comes forward and the pointer onto the item first, the
+    // application takes those events (its thread back in its message loop), and Shift goes down
+    // and up with the click in one input, where nothing can come between.
     const POINT at = Centre(k);
-    // The window comes to the front before Shift goes down: Wine takes the keyboard state
-    // afresh when the focus moves, which would let go of Shift before the click.
-    HWND top = ::GetAncestor(Window(), GA_ROOT);
-    if (::GetForegroundWindow() != top) {
-        ::SetForegroundWindow(top);
-        WaitUntil([&] { return ::GetForegroundWindow() == top; }, 2000, 10);
-    }
-    INPUT key = {};
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_SHIFT;
-    ::SendInput(1, &key, sizeof(key));
-    const bool clicked = m_app.ClickAt(Window(), at);
-    key.ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(1, &key, sizeof(key));
-    return clicked;
+    if (!m_app.Desktop().BringToFront(Window()) || !m_app.MoveMouseTo(Window(), at) || !m_app.WaitForIdle())
+        return false;
+    return m_app.ClickAt(Window(), at, MouseButton::Left, 1, {VK_SHIFT});
 }
 
 bool StripView::SelectRange(int first, int last, std::string* failure) {
