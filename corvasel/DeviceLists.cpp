@@ -6,6 +6,7 @@
 #include <win/UniqueHandle.h>
 #include <win/Variant.h>
 #include <wrl/client.h>
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -32,6 +33,7 @@ bool ReadBagText(IPropertyBag* pBag, LPCOLESTR pszName, win::Variant& var) {
 
 HRESULT ListCategory(ICreateDevEnum* pDevEnum, REFCLSID clsidCategory, CListBox* pListBox,
                      HRESULT (*pfnList)(IEnumMoniker*, CListBox*)) {
+    const TraceScope trace("ListCategory");
     ComPtr<ICreateDevEnum> devEnum;
     *devEnum.ReleaseAndGetAddressOf() = pDevEnum;   // the caller's reference is taken over
     if (!devEnum) {
@@ -54,6 +56,7 @@ int AddAndFind(LPCWSTR lpszText, CListBox* pListBox) {
 // The first filter of the graph named exactly so (up to kFilterNameChars characters); none as
 // soon as a name cannot be read.
 ComPtr<IBaseFilter> FindFilterNamed(IFilterGraph* pGraph, LPCWSTR lpszName) {
+    const TraceScope trace("FindFilterNamed");
     if (!pGraph || !lpszName) return nullptr;
     ComPtr<IEnumFilters> filters;
     if (FAILED(pGraph->EnumFilters(&filters))) return nullptr;
@@ -76,6 +79,7 @@ void AddListBoxItem(LPCWSTR lpszText, DWORD_PTR dwItemData, CListBox* pListBox) 
 }
 
 void ReleaseListBoxItems(CListBox* pListBox) {
+    const TraceScope trace("ReleaseListBoxItems");
     const int nCount = pListBox->GetCount();
     for (int i = 0; i < nCount; ++i) {
         auto* pUnk = reinterpret_cast<IUnknown*>(pListBox->GetItemData(i));
@@ -85,10 +89,12 @@ void ReleaseListBoxItems(CListBox* pListBox) {
 }
 
 HRESULT ListCategoryFirstDevice(ICreateDevEnum* pDevEnum, REFCLSID clsidCategory, CListBox* pListBox) {
+    const TraceScope trace("ListCategoryFirstDevice");
     return ListCategory(pDevEnum, clsidCategory, pListBox, AddFirstDeviceToList);
 }
 
 HRESULT AddFirstDeviceToList(IEnumMoniker* pEnumMoniker, CListBox* pListBox) {
+    const TraceScope trace("AddFirstDeviceToList");
     if (!pEnumMoniker) {
         AddListBoxItem(kNoEntries, 0, pListBox);
         return S_FALSE;
@@ -110,6 +116,7 @@ HRESULT AddFirstDeviceToList(IEnumMoniker* pEnumMoniker, CListBox* pListBox) {
 }
 
 HRESULT ListFilterPins(IBaseFilter* pFilter, PIN_DIRECTION dir, CListBox* pListBox) {
+    const TraceScope trace("ListFilterPins");
     pListBox->ResetContent();
     if (!pFilter) return E_NOINTERFACE;
     ComPtr<IEnumPins> pins;
@@ -147,6 +154,7 @@ void DebugOutputFormat(LPCWSTR lpszFormat, ...) {
 }
 
 HRESULT ListGraphFilters(IFilterGraph* pGraph, CListBox* pListBox) {
+    const TraceScope trace("ListGraphFilters");
     pListBox->ResetContent();
     if (!pGraph) return E_NOINTERFACE;
     ComPtr<IEnumFilters> filters;
@@ -172,6 +180,7 @@ HRESULT ListGraphFilters(IFilterGraph* pGraph, CListBox* pListBox) {
 }
 
 IBaseFilter* FindGraphFilterByName(IFilterGraph* pGraph, LPCWSTR lpszName) {
+    const TraceScope trace("FindGraphFilterByName");
     return FindFilterNamed(pGraph, lpszName).Detach();   // the caller's reference
 }
 
@@ -213,6 +222,7 @@ void AddListBoxItemWithClsid(LPCWSTR lpszText, const CLSID* pClsid, CListBox* pL
 }
 
 void FreeListBoxClsidItems(CListBox* pListBox) {
+    const TraceScope trace("FreeListBoxClsidItems");
     const int nCount = pListBox->GetCount();
     for (int i = 0; i < nCount; ++i) {
         void* p = pListBox->GetItemDataPtr(i);
@@ -222,6 +232,7 @@ void FreeListBoxClsidItems(CListBox* pListBox) {
 }
 
 HRESULT ListFilterCategories(CListBox* pListBox) {
+    const TraceScope trace("ListFilterCategories");
     ComPtr<ICreateDevEnum> devEnum;
     HRESULT hr = ::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC, IID_PPV_ARGS(&devEnum));
     if (FAILED(hr)) return hr;
@@ -245,6 +256,7 @@ HRESULT ListFilterCategories(CListBox* pListBox) {
 }
 
 HRESULT ListDevicesWithClsid(IEnumMoniker* pEnumMoniker, CListBox* pListBox) {
+    const TraceScope trace("ListDevicesWithClsid");
     if (!pEnumMoniker) {
         AddListBoxItem(kNoEntries, 0, pListBox);
         return S_FALSE;
@@ -271,6 +283,7 @@ HRESULT ListDevicesWithClsid(IEnumMoniker* pEnumMoniker, CListBox* pListBox) {
 
 HRESULT ListSelectedFilterPins(IFilterGraph* pGraph, CListBox* pFilterList, CListBox* pInputList,
                                CListBox* pOutputList) {
+    const TraceScope trace("ListSelectedFilterPins");
     CString strName;
     const int nSel = pFilterList->GetCurSel();
     if (nSel >= 0) pFilterList->GetText(nSel, strName);
@@ -282,5 +295,6 @@ HRESULT ListSelectedFilterPins(IFilterGraph* pGraph, CListBox* pFilterList, CLis
 }
 
 HRESULT ListCategoryDevices(ICreateDevEnum* pDevEnum, REFCLSID clsidCategory, CListBox* pListBox) {
+    const TraceScope trace("ListCategoryDevices");
     return ListCategory(pDevEnum, clsidCategory, pListBox, ListDevicesWithClsid);
 }

@@ -5,6 +5,8 @@
 
 #include <win/UniqueHandle.h>
 
+#include "TraceScope.h"
+
 bool IsSnapAccepted(const SYSTEMTIME& stLast, const SYSTEMTIME& stNow) {
     if (stNow.wDay > stLast.wDay || stNow.wHour > stLast.wHour || stNow.wMinute > stLast.wMinute ||
         stNow.wSecond > stLast.wSecond)
@@ -51,6 +53,7 @@ Creation CreateNew(LPCWSTR lpszFolder, LPCWSTR lpszFormat, int n) {
 }  // namespace
 
 int NextFreeSnapNumber(LPCWSTR lpszFolder, int nFrom) {
+    const TraceScope trace("NextFreeSnapNumber");
     int n = nFrom < 0 ? 0 : nFrom;
     while (n < INT_MAX && (NumberedFileExists(lpszFolder, kJpegFormat, n) || NumberedFileExists(lpszFolder, kBmpFormat, n)))
         ++n;
@@ -58,12 +61,14 @@ int NextFreeSnapNumber(LPCWSTR lpszFolder, int nFrom) {
 }
 
 int NextFreeClipNumber(LPCWSTR lpszFolder, int nFrom) {
+    const TraceScope trace("NextFreeClipNumber");
     int n = nFrom < 0 ? 0 : nFrom;
     while (n < INT_MAX && NumberedFileExists(lpszFolder, kClipFormat, n)) ++n;
     return n;
 }
 
 int ReserveClipNumber(LPCWSTR lpszFolder, int nFrom, bool* pbCreated) {
+    const TraceScope trace("ReserveClipNumber");
     *pbCreated = false;
     for (int n = nFrom < 0 ? 0 : nFrom; n < INT_MAX; ++n) {
         const Creation creation = CreateNew(lpszFolder, kClipFormat, n);

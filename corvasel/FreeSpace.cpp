@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cwchar>
+#include "TraceScope.h"
 
 void CutPathToRoot(LPWSTR lpszPath) {
+    const TraceScope trace("CutPathToRoot");
     LPWSTR pSearch = lpszPath;
     if (lpszPath[0] == L'\\' && lpszPath[1] == L'\\') {
         // Skip the server and its backslash; the share follows.
@@ -15,21 +17,25 @@ void CutPathToRoot(LPWSTR lpszPath) {
 }
 
 long FreeKBFromBytes(ULONGLONG freeBytes) {
+    const TraceScope trace("FreeKBFromBytes");
     const ULONGLONG kb = freeBytes / 1024;
     return kb > static_cast<ULONGLONG>(LONG_MAX) ? LONG_MAX : static_cast<long>(kb);
 }
 
 long FreeKBFromClusters(DWORD sectorsPerCluster, DWORD bytesPerSector, DWORD freeClusters) {
+    const TraceScope trace("FreeKBFromClusters");
     const ULONGLONG clusterBytes = static_cast<ULONGLONG>(sectorsPerCluster) * bytesPerSector;
     if (freeClusters != 0 && clusterBytes > ULLONG_MAX / freeClusters) return LONG_MAX;
     return FreeKBFromBytes(clusterBytes * freeClusters);
 }
 
 bool IsFreeSpaceBelow(long lFreeKB, int nMegabytes) {
+    const TraceScope trace("IsFreeSpaceBelow");
     return lFreeKB == -1 || lFreeKB / 1024 < nMegabytes;
 }
 
 long GetFreeDiskSpaceKBOf(LPCWSTR lpszFolder) {
+    const TraceScope trace("GetFreeDiskSpaceKBOf");
     WCHAR szRoot[MAX_PATH];
     const DWORD len = ::GetFullPathNameW(lpszFolder, MAX_PATH, szRoot, nullptr);
     if (len == 0 || len >= MAX_PATH) return -1;

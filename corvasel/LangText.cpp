@@ -24,6 +24,7 @@ CString ReadLangIni(LPCWSTR lpszSection, LPCWSTR lpszKey, LPCWSTR lpszDefault) {
 
 // The configured language id as "%04x", or FALSE when the key or the value cannot be read.
 BOOL ReadConfiguredLanguage(CString& strCode) {
+    const TraceScope trace("ReadConfiguredLanguage");
     win::UniqueRegKey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kLanguageKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return FALSE;
     BYTE data[10] = {};
@@ -37,6 +38,7 @@ BOOL ReadConfiguredLanguage(CString& strCode) {
 
 // The system's default language id as stored, "0409" when it cannot be read.
 CString ReadDefaultLanguage() {
+    const TraceScope trace("ReadDefaultLanguage");
     win::UniqueRegKey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kNlsLanguageKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) {
         return CString(L"0409");
@@ -54,6 +56,7 @@ CString ReadDefaultLanguage() {
 }  // namespace
 
 void InitLangFilePath() {
+    const TraceScope trace("InitLangFilePath");
     if (!g_strLangFile.IsEmpty()) return;
     WCHAR szPath[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
@@ -94,6 +97,7 @@ WCHAR* GetLangTextBuf(LPCWSTR lpszKey, LPCWSTR lpszDefault) {
 }
 
 BOOL FileExists(LPCWSTR lpszPath) {
+    const TraceScope trace("FileExists");
     // OpenFile takes an ANSI path of at most 127 characters; a longer one is not found.
     char szPath[OFS_MAXPATHNAME] = {};
     if (!lpszPath ||

@@ -5,8 +5,10 @@
 #include "CorvaselDlg.h"
 #include "MediaFiles.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 
 bool CCorvaselDlg::GetImageFileInformation(CString strFolder, bool bVideo) {
+    const TraceScope trace("CCorvaselDlg::GetImageFileInformation");
     MediaFolderScan scan = ScanMediaFolder(strFolder, bVideo ? g_strVideoDir : g_strImageDir, bVideo);
     if (bVideo)
         for (const CString& strName : scan.names)
@@ -42,6 +44,7 @@ bool CCorvaselDlg::GetImageFileInformation(CString strFolder, bool bVideo) {
 }
 
 int CCorvaselDlg::RefreshImageNames() {
+    const TraceScope trace("CCorvaselDlg::RefreshImageNames");
     g_VectorImageNames.clear();
     const bool bClips = GetImageFileInformation(g_strVideoDir, true);
     const bool bPictures = GetImageFileInformation(g_strImageDir, false);
@@ -55,6 +58,7 @@ int CCorvaselDlg::RefreshImageNames() {
 
 void CCorvaselDlg::OnBnClickedDirectory() {
     TraceLog("CCorvaselDlg::OnBnClickedDirectory[IN] g_bUpdating=%d", g_bUpdating ? 1 : 0);
+    const TraceScope trace(nullptr, "CCorvaselDlg::OnBnClickedDirectory[OUT]");
     if (g_bUpdating) {
         SetTimer(ThumbRetryTimer, 500, nullptr);
         return;

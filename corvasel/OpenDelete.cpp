@@ -11,12 +11,16 @@
 #include "MediaDelete.h"
 #include "MediaFiles.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 #include "resource.h"
 
 BOOL CCorvaselDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
     if (pHeader && pHeader->idFrom == IDC_THUMBNAIL_LIST) {
+        // Lines for the user's clicks only: the strip's other notifications come with every
+        // paint and every item change.
         if (pHeader->code == NM_DBLCLK) {
+            const TraceScope trace("CCorvaselDlg::OnNotify");
             TraceLog("CCorvaselDlg::OnNotify g_bUpdating=%d", g_bUpdating ? 1 : 0);
             if (!g_bUpdating) {
                 const int nMark = m_ListThumbnail.GetSelectionMark();
@@ -29,6 +33,7 @@ BOOL CCorvaselDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
                 }
             }
         } else if (pHeader->code == NM_CLICK) {
+            const TraceScope trace("CCorvaselDlg::OnNotify");
             m_nClickedItem = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
         } else {
             m_ListThumbnail.PostMessage(WM_VSCROLL, SB_TOP, 0);
@@ -38,7 +43,8 @@ BOOL CCorvaselDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 void CCorvaselDlg::OnBnClickedDelimg() {
-    if (m_bEnlarged) return;
+    if (m_bEnlarged) return;   // nothing at all, not even a trace line
+    const TraceScope trace("CCorvaselDlg::OnBnClickedDelimg");
     m_VectorDelNames.clear();
     const int n = static_cast<int>(m_ListThumbnail.GetSelectedCount());
     if (n <= 0) return;

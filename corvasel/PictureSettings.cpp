@@ -39,6 +39,7 @@ typedef BOOL(__cdecl* PFN_GetAreaCodeFrequency)(int* pFrequency);
 // The camera's video-processing node object, when the camera has a topology whose processing
 // node is not node 0. Whether it had a topology goes to *pbHasTopology.
 ComPtr<IVideoProcAmp> ProcessingNode(IBaseFilter* pCapture, bool* pbHasTopology) {
+    const TraceScope trace("ProcessingNode");
     *pbHasTopology = false;
     ComPtr<IKsTopologyInfo> topology;
     if (!pCapture || FAILED(pCapture->QueryInterface(IID_IKsTopologyInfo, reinterpret_cast<void**>(topology.GetAddressOf()))))
@@ -71,6 +72,7 @@ bool CCorvaselDlg::setSubKeySettingPath(CString strDevicePath) {
 }
 
 bool CCorvaselDlg::OpenSettingsKey(CRegistryStore& store) {
+    const TraceScope trace("CCorvaselDlg::OpenSettingsKey");
     if (m_szSubKey[0] == L'\0') return false;
     store.SetRootKey(HKEY_CURRENT_USER);
     return store.SetKey(m_szSubKey, TRUE) != FALSE;

@@ -33,12 +33,14 @@ const VideoPlacement kPlacements[] = {
 };
 
 const VideoPlacement* FindPlacement(int nCode) {
+    const TraceScope trace("FindPlacement");
     for (const VideoPlacement& p : kPlacements)
         if (p.nCode == nCode) return &p;
     return nullptr;
 }
 
 HRESULT CreateFilter(REFCLSID clsid, ComPtr<IBaseFilter>& filter) {
+    const TraceScope trace("CreateFilter");
     return ::CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_PPV_ARGS(filter.ReleaseAndGetAddressOf()));
 }
 
@@ -272,6 +274,7 @@ HRESULT CCorvaselDlg::GetDownScaler(IBaseFilter** ppFilter, IDownScaler** ppDown
 }
 
 HRESULT CCorvaselDlg::GetPin(IBaseFilter* pFilter, PIN_DIRECTION dir, int nIndex, IPin** ppPin) {
+    const TraceScope trace("CCorvaselDlg::GetPin");
     if (!pFilter) return E_POINTER;
     ComPtr<IEnumPins> pins;
     HRESULT hr = pFilter->EnumPins(&pins);

@@ -11,6 +11,7 @@
 #include "LangText.h"
 #include "ResolutionCodes.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 #include "resource.h"
 
 using Microsoft::WRL::ComPtr;
@@ -23,12 +24,14 @@ const UINT32 kWarmUpTicks = 3;
 const UINT32 kDiskCheckTicks = 5;
 
 CString ClipPath(int nNumber) {
+    const TraceScope trace("ClipPath");
     CString path;
     path.Format(L"%sAVI%04d.avi", (LPCWSTR)g_strVideoDir, nNumber);
     return path;
 }
 
 bool IsEmptyFile(LPCWSTR lpszPath) {
+    const TraceScope trace("IsEmptyFile");
     WIN32_FILE_ATTRIBUTE_DATA data;
     return ::GetFileAttributesExW(lpszPath, GetFileExInfoStandard, &data) && data.nFileSizeHigh == 0 &&
            data.nFileSizeLow == 0;
@@ -37,7 +40,8 @@ bool IsEmptyFile(LPCWSTR lpszPath) {
 }  // namespace
 
 void CCorvaselDlg::OnBnClickedRecord() {
-    if (m_bEnlarged) return;
+    if (m_bEnlarged) return;   // nothing at all, not even a trace line
+    const TraceScope trace("CCorvaselDlg::OnBnClickedRecord");
     const bool bFull = IsDiskFull();
     TraceLog("CCorvaselDlg::OnBnClickedRecord m_nCapState==%d    IsDiskFull=%d", m_nCapState, bFull ? 1 : 0);
 
@@ -110,13 +114,13 @@ void CCorvaselDlg::OnBnClickedRecord() {
                 MessageBox(GetLangText(L"FullDisk1", L"Disk is almost full and stop capture video."), L"Glimmora", MB_OK);
         }
         m_bEndingSession = false;
-        TraceLog("CCorvaselDlg::OnBnClickedRecord[OUT]");
     }
 }
 
 void CCorvaselDlg::RecordClockTick() {
     ++m_recordLenthInSec;
     TraceLog("CCorvaselDlg::OnTimer[IN] ==>RecordClockTimer m_recordLenthInSec=%d", m_recordLenthInSec);
+    const TraceScope trace(nullptr, "CCorvaselDlg::OnTimer[OUT]");
     if (m_recordLenthInSec == kWarmUpTicks) {
         m_BtnRecord.LoadBitmaps(IDB_RECORDING);
         m_BtnRecord.Invalidate(TRUE);
@@ -136,6 +140,7 @@ void CCorvaselDlg::RecordClockTick() {
 }
 
 bool CCorvaselDlg::IsDiskFull() {
+    const TraceScope trace("CCorvaselDlg::IsDiskFull");
     const long lFreeSpaceInKB = GetFreeDiskSpaceKB();
     if (lFreeSpaceInKB == -1) {
         TraceLog("CCorvaselDlg::IsDiskFull lFreeSpaceInKB=%d", -1);
@@ -146,10 +151,12 @@ bool CCorvaselDlg::IsDiskFull() {
 }
 
 bool CCorvaselDlg::IsDiskFullForImage() {
+    const TraceScope trace("CCorvaselDlg::IsDiskFullForImage");
     // Measured where the picture is written.
     return IsFreeSpaceBelow(GetFreeDiskSpaceKBOf(g_strImageDir), kSnapMinMB);
 }
 
 long GetFreeDiskSpaceKB() {
+    const TraceScope trace("GetFreeDiskSpaceKB");
     return GetFreeDiskSpaceKBOf(g_strVideoDir);
 }

@@ -9,18 +9,23 @@
 #include <dshow/MediaTypeUtil.h>
 #include "DeviceLists.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
 namespace {
 
 HRESULT CreateFilter(REFCLSID clsid, ComPtr<IBaseFilter>& filter) {
+    const TraceScope trace("CreateFilter");
     return ::CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_PPV_ARGS(filter.ReleaseAndGetAddressOf()));
 }
 
 }  // namespace
 
 HRESULT CCorvaselDlg::InitCaptureGraph(const CString& strPath) {
+    // No scope: the exit line is written only once the graph runs (callers take it for that);
+    // a failed build ends with its failure line.
+    TraceLog("CCorvaselDlg::InitCaptureGraph[IN]");
     ::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_ALL, IID_PPV_ARGS(m_pGraph.ReleaseAndGetAddressOf()));
     if (!m_pGraph) {
         TraceLog("CCorvaselDlg::InitCaptureGraph Could not create filter graph");
@@ -234,6 +239,7 @@ HRESULT CCorvaselDlg::InitCaptureGraph(const CString& strPath) {
 }
 
 void CCorvaselDlg::GetDefaultAudioDevice(IBaseFilter** ppFilter) {
+    const TraceScope trace("CCorvaselDlg::GetDefaultAudioDevice");
     if (!ppFilter) return;
     *ppFilter = nullptr;
     ReleaseListBoxItems(&m_ListAudioDevice);
@@ -248,6 +254,7 @@ void CCorvaselDlg::GetDefaultAudioDevice(IBaseFilter** ppFilter) {
 }
 
 void CCorvaselDlg::AddAudioCaptureFilter(IBaseFilter** ppFilter) {
+    const TraceScope trace("CCorvaselDlg::AddAudioCaptureFilter");
     const int nSel = m_ListAudioDevice.GetCurSel();
     if (nSel < 0) return;
     auto* pMoniker = reinterpret_cast<IMoniker*>(m_ListAudioDevice.GetItemData(nSel));
@@ -262,6 +269,7 @@ void CCorvaselDlg::AddAudioCaptureFilter(IBaseFilter** ppFilter) {
 }
 
 HRESULT CCorvaselDlg::GetPauseAudio(IBaseFilter** ppFilter, IPauseAudio** ppPauseAudio) {
+    const TraceScope trace("CCorvaselDlg::GetPauseAudio");
     *ppFilter = nullptr;
     ::CoCreateInstance(CLSID_PauseAudio, nullptr, CLSCTX_ALL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
     if (!*ppFilter) {

@@ -16,6 +16,7 @@ struct EnlargedSize {
 
 // Dialog and preview sizes of the enlarged preview (codes 2, 3, 7) and of the normal one.
 EnlargedSize SizeFor(int nCode, bool bEnlarge, bool bLarge) {
+    const TraceScope trace("SizeFor");
     if (!bEnlarge) return bLarge ? EnlargedSize{{646, 636}, {640, 480}} : EnlargedSize{{506, 527}, {500, 375}};
     if (nCode == 3) return bLarge ? EnlargedSize{{888, 728}, {882, 725}} : EnlargedSize{{695, 570}, {689, 567}};
     return bLarge ? EnlargedSize{{1134, 728}, {1128, 725}} : EnlargedSize{{888, 570}, {882, 567}};
@@ -24,6 +25,7 @@ EnlargedSize SizeFor(int nCode, bool bEnlarge, bool bLarge) {
 }  // namespace
 
 std::vector<int> CCorvaselDlg::OfferedResolutionCodes() const {
+    const TraceScope trace("CCorvaselDlg::OfferedResolutionCodes");
     std::vector<int> codes;
     if (bHaveQHVGA) codes.push_back(4);
     if (bHaveQSVGA) codes.push_back(5);
@@ -38,6 +40,7 @@ std::vector<int> CCorvaselDlg::OfferedResolutionCodes() const {
 }
 
 int CCorvaselDlg::ResolutionMenuHeight() const {
+    const TraceScope trace("CCorvaselDlg::ResolutionMenuHeight");
     return OfferedResolutionCodes().size() == 2 ? 56 : 84;
 }
 

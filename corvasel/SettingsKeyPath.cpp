@@ -1,6 +1,8 @@
 #include "SettingsKeyPath.h"
+#include "TraceScope.h"
 
 CString SettingsKeyPath(const CString& strDevicePath) {
+    const TraceScope trace("SettingsKeyPath");
     // Without "?\" the piece starts at position 1 (-1 + 2); without "{" it is empty.
     const int nStart = strDevicePath.Find(L"?\\") + 2;
     const int nEnd = strDevicePath.Find(L"{");

@@ -1,6 +1,7 @@
 #include "SingleInstanceApp.h"
 
 #include "AppGlobals.h"
+#include "TraceScope.h"
 
 SingleInstanceApp& SingleInstanceApp::Create(LPCWSTR lpszName, UINT* pMsg) {
     *pMsg = ::RegisterWindowMessageW(lpszName);
@@ -44,6 +45,7 @@ CSingleInstanceApp::~CSingleInstanceApp() {
 void CSingleInstanceApp::OnAnotherInstance(WPARAM, LPARAM) {}
 
 void CSingleInstanceApp::OnInstanceMessage(WPARAM wParam, LPARAM lParam) {
+    const TraceScope trace("CSingleInstanceApp::OnInstanceMessage");
     OnAnotherInstance(wParam, lParam);
 }
 

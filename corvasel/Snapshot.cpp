@@ -12,6 +12,7 @@
 #include "FileNumbers.h"
 #include "StillJpeg.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 
 BYTE* pBuffer;
 UINT BufferSize;
@@ -27,11 +28,14 @@ CSampleGrabberCB::CSampleGrabberCB()
 }
 
 void CCorvaselDlg::OnSnap() {
-    if (m_nCapState == 1) return;
-    TraceLog("CCorvaselDlg::OnSnap [IN]");
+    if (m_nCapState == 1) return;   // nothing at all while recording, not even a trace line
+    TraceScope trace("CCorvaselDlg::OnSnap [IN]", "CCorvaselDlg::OnSnap [OUT]");
     SYSTEMTIME now;
     ::GetLocalTime(&now);
-    if (!IsSnapAccepted(m_stLastSnap, now)) return;
+    if (!IsSnapAccepted(m_stLastSnap, now)) {
+        trace.Dismiss();   // an ignored click writes nothing more
+        return;
+    }
     // Taken before the disk check: a refused click also restarts the 300 ms window.
     m_stLastSnap = now;
 
@@ -60,11 +64,10 @@ void CCorvaselDlg::OnSnap() {
     } catch (CFileException* e) {
         e->Delete();   // no BMP was written: nothing to remove
     }
-    TraceLog("CCorvaselDlg::OnSnap [OUT]");
 }
 
 long CSampleGrabberCB::CopyBitmap(double, BYTE*, long) {
-    TraceLog("CSampleGrabberCB::CopyBitmap[IN]");
+    const TraceScope trace("CSampleGrabberCB::CopyBitmap");
     // The number advances whatever becomes of the picture.
     int nNumber = m_pOwner->m_nSnapTimes;
     ++m_pOwner->m_nSnapTimes;
@@ -90,11 +93,11 @@ long CSampleGrabberCB::CopyBitmap(double, BYTE*, long) {
 
     m_pOwner->OnBnClickedDirectory();
     m_pOwner->m_bSnapping = false;
-    TraceLog("CSampleGrabberCB::CopyBitmap[OUT]");
     return 0;
 }
 
 int FindImageEncoder(LPCWSTR lpszMimeType, CLSID* pClsid) {
+    const TraceScope trace("FindImageEncoder");
     UINT nEncoders = 0, cbEncoders = 0;
     gdip::GdipGetImageEncodersSize(&nEncoders, &cbEncoders);
     if (cbEncoders == 0) return -1;

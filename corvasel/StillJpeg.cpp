@@ -11,6 +11,7 @@
 #include <win/UniqueHandle.h>
 
 #include "GdiplusHolders.h"
+#include "TraceScope.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -21,6 +22,7 @@ const LONGLONG kMaxBmpBytes = 64 * 1024 * 1024;
 
 // The file's bytes; false when it cannot be read.
 bool ReadWholeFile(LPCWSTR lpszPath, std::vector<BYTE>* pBytes) {
+    const TraceScope trace("ReadWholeFile");
     win::UniqueHandle file(::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size;
@@ -36,6 +38,7 @@ bool ReadWholeFile(LPCWSTR lpszPath, std::vector<BYTE>* pBytes) {
 // slower than the encoder needs for the JPEG. Null for any other layout, which is decoded.
 // The bitmap points into `bytes`, which must outlive it.
 void WrapPlainStill(std::vector<BYTE>& bytes, gdip::Image* pBitmap) {
+    const TraceScope trace("WrapPlainStill");
     if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return;
     BITMAPFILEHEADER file;
     BITMAPINFOHEADER info;
@@ -82,6 +85,7 @@ private:
 }  // namespace
 
 StillJpegResult StoreBmpAsJpeg(LPCWSTR lpszBmpPath, LPCWSTR lpszFolder, const CLSID* pEncoder, int* pnNumber) {
+    const TraceScope trace("StoreBmpAsJpeg");
     // Read into memory: Wine's GDI+ keeps the file of a bitmap it failed to load open for good,
     // and the caller could then never remove the BMP.
     std::vector<BYTE> bytes;

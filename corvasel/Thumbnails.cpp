@@ -13,6 +13,7 @@
 #include "SelectedImage.h"
 #include "ThumbnailStrip.h"
 #include "TraceLog.h"
+#include "TraceScope.h"
 #include "resource.h"
 
 namespace {
@@ -29,6 +30,7 @@ HBITMAP MakeThumbnail(const CString& strPath, bool bClip) {
 }
 
 void SelectAfterFill(HWND hList, int nItems) {
+    const TraceScope trace("SelectAfterFill");
     const int nSelect = g_nSelectAfterFill.exchange(-1);
     if (nSelect < 0 || nSelect >= nItems || g_bStopThumbnails) return;
     LVITEMW state = {};
@@ -42,6 +44,7 @@ void SelectAfterFill(HWND hList, int nItems) {
 }  // namespace
 
 void CCorvaselDlg::StartThumbnailWorker() {
+    const TraceScope trace("CCorvaselDlg::StartThumbnailWorker");
     g_hMainDlg = m_hWnd;
     g_bStopThumbnails = false;
     if (m_bSnapping) {
@@ -59,6 +62,7 @@ void CCorvaselDlg::StartThumbnailWorker() {
 }
 
 void CCorvaselDlg::StopThumbnailWorker() {
+    const TraceScope trace("CCorvaselDlg::StopThumbnailWorker");
     g_bStopThumbnails = true;
     // The worker may be waiting for this thread to answer a message sent to the strip: serve
     // sent messages while waiting (PeekMessage delivers them and takes nothing off the queue).
@@ -98,9 +102,11 @@ void CCorvaselDlg::DrawSelectedImage() {
 }
 
 int CCorvaselDlg::GrabAviFrame(CString strPath) {
+    const TraceScope trace("CCorvaselDlg::GrabAviFrame");
     return GrabAviFrameTo(strPath, g_strVideoDir);
 }
 
 int CCorvaselDlg::SaveThumbDb(LPBITMAPINFOHEADER lpbi, int /*nFrame*/) {
+    const TraceScope trace("CCorvaselDlg::SaveThumbDb");
     return SaveThumbDbTo(lpbi, g_strVideoDir);
 }

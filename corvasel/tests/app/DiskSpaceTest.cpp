@@ -56,6 +56,15 @@ private:
     bool m_keep;
 };
 
+// Waits for the end of the stop of the recording that began at `recordingMark`: the record
+// handler's exit line after "Record Stops" (its start wrote one too).
+bool StopEnded(const AppLog& log, ULONGLONG recordingMark) {
+    const char kStops[] = "CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Stops";
+    if (!log.WaitForSince(kStops, recordingMark)) return false;
+    return log.WaitForSince("CCorvaselDlg::OnBnClickedRecord[OUT]",
+                            static_cast<ULONGLONG>(log.MarkAfter(kStops, recordingMark)));
+}
+
 }  // namespace
 
 // Exactly 50 MB free takes a snapshot and exactly 1200 MB starts a recording; what they write
@@ -97,7 +106,7 @@ TEST(DiskSpace, ThresholdsOfSnapshotAndRecordingOnDrivesOfExactSize) {
     EXPECT_EQ(L"Disk is almost full and stop capture video.", box.text);
     EXPECT_TRUE(log.ContainsSince("CCorvaselDlg::OnTimer IsDiskFull=1 m_recordLenthInSec=5 (0: Not Full, 1: Full)", user.RecordingMark()));
     ASSERT_TRUE(app->PressButton(box, IDOK));
-    ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::OnBnClickedRecord[OUT]", user.RecordingMark(), kAppWaitMs));
+    ASSERT_TRUE(StopEnded(log, user.RecordingMark())) << log.Text();
     ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(videos));
     const ClipReport clip = ReadClip(videos + L"AVI0000.avi");
     EXPECT_HRESULT_SUCCEEDED(clip.playHr) << Describe(clip);
@@ -142,7 +151,7 @@ TEST(DiskSpace, ADiskThatFillsDuringARecordingStopsItThroughTheGraphsAbortAndLea
     ASSERT_TRUE(user.StartRecording());
     ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::WindowProc event == EC_ERRORABORT!!!", user.RecordingMark(), kAppWaitMs + 30000))
         << log.Text();
-    ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::OnBnClickedRecord[OUT]", user.RecordingMark(), kAppWaitMs));
+    ASSERT_TRUE(StopEnded(log, user.RecordingMark())) << log.Text();
     EXPECT_TRUE(log.ContainsSince("CCorvaselDlg::WindowProc bAbort! is TRUE!!!", user.RecordingMark()));
     EXPECT_GE(user.RecordTicksAtStop(), 4) << "the drive filled before the clip was long enough to keep";
     EXPECT_TRUE(app->MessageBoxes().empty()) << "the disk measured is not full";

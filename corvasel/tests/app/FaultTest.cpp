@@ -165,8 +165,9 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
 
     ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
+    ULONGLONG stop = log.Mark();
     ASSERT_TRUE(user.StopRecording()) << user.Failure();
-    ASSERT_TRUE(log.WaitFor(kRecordOut)) << log.Text();
+    ASSERT_TRUE(log.WaitForSince(kRecordOut, stop)) << log.Text();
     EXPECT_TRUE(app->MessageBoxes().empty());
     EXPECT_TRUE(log.Contains("There were no audio capture devices detected on this system."));
     EXPECT_FALSE(log.Contains("SetMasterStream failed"));
@@ -184,8 +185,9 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     EXPECT_EQ(L"Could not create Pause Audio (is mura.ax registered?)", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
     ASSERT_TRUE(app->WaitForIdle());
+    stop = log.Mark();
     ASSERT_TRUE(user.StopRecording()) << user.Failure();
-    ASSERT_TRUE(log.WaitFor(kRecordOut)) << log.Text();
+    ASSERT_TRUE(log.WaitForSince(kRecordOut, stop)) << log.Text();
     EXPECT_EQ(previews + 1, log.Count(kPreviewConnected));
     EXPECT_TRUE(app->MessageBoxes().empty());
     EXPECT_FALSE(app->Info(kSnap).Enabled());
@@ -225,8 +227,9 @@ TEST(Faults, VideoFolderDeletedWhileRunning) {
 
     ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
+    const ULONGLONG stop = log.Mark();
     ASSERT_TRUE(user.StopRecording()) << user.Failure();
-    ASSERT_TRUE(log.WaitFor(kRecordOut)) << log.Text();
+    ASSERT_TRUE(log.WaitForSince(kRecordOut, stop)) << log.Text();
     EXPECT_TRUE(app->MessageBoxes().empty());
     const ClipReport clip = ReadClip(videos.File(L"AVI0005.avi"));
     EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
@@ -256,13 +259,14 @@ TEST(Faults, DiskFillsDuringRecording) {
     // Long enough to be kept (more than 3 seconds), with video in the file.
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
     ASSERT_TRUE(WaitUntil([&] { return FileSize(clipPath) > (1u << 20); })) << log.Text();
+    const int filled = log.LineCount();
     ASSERT_TRUE(disk.FillUp(2048));
     MessageBoxInfo box = app->WaitForMessageBox();
     ASSERT_TRUE(box) << log.Text();
     EXPECT_EQ(L"Glimmora", box.caption);
     EXPECT_EQ(L"Disk is almost full and stop capture video.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
-    ASSERT_TRUE(log.WaitFor(kRecordOut)) << log.Text();
+    ASSERT_TRUE(log.WaitFor(kRecordOut, kAppWaitMs, filled)) << log.Text();
     const ClipReport clip = ReadClip(clipPath);
     EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
 

@@ -3,6 +3,9 @@
 // starts the application as few times as the journey needs.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+
 #include "AppUser.h"
 #include "JourneySupport.h"
 #include "Prerequisite.h"
@@ -50,6 +53,40 @@ std::wstring DefaultSettings() {
         return ::testing::AssertionFailure() << Narrow(path) << " is " << picture.width << "x" << picture.height;
     if (!picture.camera) return ::testing::AssertionFailure() << Narrow(path) << " does not show the camera's frame";
     return ::testing::AssertionSuccess();
+}
+
+// Every entry line ("Name[IN]", or with a blank before "[IN]") has an exit line of the same
+// name after it; paired by name in order, so nested and repeated calls each need their own. The
+// driver never clicks the snapshot button inside the 300 ms window, so no snapshot click of a
+// session it drives may end after its entry line.
+::testing::AssertionResult EveryEntryHasItsExit(const std::vector<std::string>& lines) {
+    // The name right before the marker (one blank allowed between them); empty when none.
+    const auto nameBefore = [](const std::string& line, const char* marker) {
+        size_t end = line.find(marker);
+        if (end == std::string::npos) return std::string();
+        if (end > 0 && line[end - 1] == ' ') --end;
+        size_t begin = end;
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(line[begin - 1])) || line[begin - 1] == '_' ||
+                             line[begin - 1] == ':' || line[begin - 1] == '~'))
+            --begin;
+        return line.substr(begin, end - begin);
+    };
+    std::map<std::string, std::vector<int>> open;   // name: line numbers of its entries not yet left
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const std::string entered = nameBefore(lines[i], "[IN]");
+        if (!entered.empty()) {
+            open[entered].push_back(i);
+            continue;
+        }
+        std::string left = nameBefore(lines[i], "[OUT]");
+        if (left.empty()) left = nameBefore(lines[i], "[Out]");
+        if (!left.empty() && !open[left].empty()) open[left].pop_back();
+    }
+    std::string missing;
+    for (const auto& entry : open)
+        for (int line : entry.second) missing += "\n  line " + std::to_string(line + 1) + ": " + lines[line];
+    if (missing.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "entry lines without their exit line:" << missing;
 }
 
 }  // namespace
@@ -157,6 +194,9 @@ TEST(Journey, FirstDayWithANewCamera) {
         ASSERT_TRUE(app->WaitForExit()) << log.Text();
         EXPECT_TRUE(log.Contains("CCorvaselDlg::OnClose ================== Application Ends", from));
         EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]", from));
+        // Over the whole session (snapshots, a recording, a resolution change, a delete, the
+        // close), every function the dialog entered was left again.
+        EXPECT_TRUE(EveryEntryHasItsExit(log.Lines()));
         int brightness = 0;
         EXPECT_TRUE(ReadSetting(DefaultSettings(), L"Brightness", &brightness));
         EXPECT_EQ(20, brightness);

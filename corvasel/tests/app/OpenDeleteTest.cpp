@@ -109,7 +109,9 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
     EXPECT_EQ(4u, MediaFolders::List(media.Pictures(), L"IMG*").size());
     EXPECT_EQ(2u, MediaFolders::List(media.Videos(), L"AVI*").size());
     EXPECT_FALSE(log.Contains("OnBnClickedDirectory", from));
-    EXPECT_FALSE(log.Contains("OnBnClickedDelimg", from));
+    // The click's own entry and exit lines, and nothing of a deletion.
+    EXPECT_EQ(2, log.Count("OnBnClickedDelimg", from)) << log.Text();
+    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnBnClickedDelimg[OUT]", from));
 
     // Several selected (a clip and three pictures): removed in strip order, the clip directly
     // (its temporary path names a folder "_AVI Clips" that does not exist), the read-only picture
