@@ -194,11 +194,17 @@ TEST(Recording, StopsAfterOneTwoOrThreeTicksLeaveNoClipAndKeepTheNumberAndAfterF
     const AppLog log = app->Log();
     AppUser user(*app);
 
+    // With the test's result: how many short recordings were made again.
+    struct Repeats {
+        int n = 0;
+        ~Repeats() { std::printf("short recordings: %d made again (a stop one tick late)\n", n); }
+    } again;
     for (int wanted = 1; wanted <= 3; ++wanted) {
         // A stop meant for one tick that a slow machine let through one later is tried again.
         int ticks = -1;
         for (int attempt = 0; attempt < 3 && ticks != wanted; ++attempt) {
-        ASSERT_TRUE(user.StartRecording());
+            if (attempt > 0) ++again.n;
+            ASSERT_TRUE(user.StartRecording());
             ASSERT_TRUE(user.WaitForRecordTick(wanted));
             ASSERT_TRUE(user.StopRecording());
             ticks = user.RecordTicksAtStop();
