@@ -295,24 +295,35 @@ int AppUser::StripSelected() const {
     return static_cast<int>(m_app.Send(m_app.Control(kStrip), LVM_GETSELECTEDCOUNT, 0, 0).value_or(-1));
 }
 
+bool AppUser::StripSettled() const {
+    // A refresh asked for while the worker draws is put off ("g_bUpdating=1") and made by the
+    // retry timer once the worker has ended; that refresh starts a fill that empties the strip and
+    // its selection. Settled: no put-off refresh waits for the timer and no fill started is still
+    // running. The log's tail suffices: the timer asks again every 500 ms while a fill runs.
+    const ULONGLONG end = m_log.Mark();
+    bool pending = false, filling = false;
+    for (const std::string& line : m_log.LinesSince(end > 65536 ? end - 65536 : 0)) {
+        if (line.find("CCorvaselDlg::OnBnClickedDirectory[IN] g_bUpdating=1") != std::string::npos) pending = true;
+        else if (line.find("==>ThumbRetryTimer") != std::string::npos) pending = false;
+        else if (line.find("CCorvaselDlg::StartThumbnailWorker[IN]") != std::string::npos) filling = true;
+        else if (line.find("CCorvaselDlg::ThreadDrawThumbnails[O") != std::string::npos) filling = false;
+    }
+    return !pending && !filling;
+}
+
 bool AppUser::WaitForStrip(int count, DWORD timeoutMs) {
     // The worker inserts the items one by one and may still draw the last one when the count
-    // holds: wait for its end too (its last start in the log's tail has its end line).
-    const auto workerDone = [&] {
-        const ULONGLONG end = m_log.Mark();
-        const std::vector<std::string> lines = m_log.LinesSince(end > 65536 ? end - 65536 : 0);
-        for (size_t i = lines.size(); i-- > 0;) {
-            if (lines[i].find("CCorvaselDlg::ThreadDrawThumbnails[O") != std::string::npos) return true;
-            if (lines[i].find("CCorvaselDlg::ThreadDrawThumbnails[IN]") != std::string::npos) return false;
-        }
-        return true;
-    };
-    if (!WaitUntil([&] { return StripItems() == count; }, timeoutMs, 50))
-        return Fail("the strip lists " + std::to_string(StripItems()) + " items, not " + std::to_string(count));
-    return WaitUntil(workerDone, timeoutMs, 100) || Fail("the thumbnail worker never ended");
+    // holds, and a refresh put off meanwhile empties and fills the strip once more: wait for
+    // both to be over.
+    if (WaitUntil([&] { return StripSettled() && StripItems() == count; }, timeoutMs, 50)) return true;
+    if (!StripSettled()) return Fail("the strip never settled (a fill still runs or a refresh put off never ran)");
+    return Fail("the strip lists " + std::to_string(StripItems()) + " items, not " + std::to_string(count));
 }
 
 bool AppUser::SelectAll(int expected) {
+    // A fill that starts after Ctrl+A would empty the selection again.
+    if (!WaitUntil([&] { return StripSettled(); }, 4 * kAppWaitMs, 50))
+        return Fail("the strip never settled (a fill still runs or a refresh put off never ran)");
     const int before = StripSelected();
     std::string failure;
     // Ctrl+A writes no line: the selection is its only sign.
@@ -330,6 +341,13 @@ bool AppUser::SelectAll(int expected) {
 }
 
 MessageBoxInfo AppUser::DeleteSelected(int answer) {
+    const ULONGLONG mark = m_log.Mark();
+    const MessageBoxInfo box = DeleteQuestion();
+    if (box && !m_app.PressButton(box, answer)) Fail("the delete question was not answered", mark);
+    return box;
+}
+
+MessageBoxInfo AppUser::DeleteQuestion() {
     const int selected = StripSelected();
     const ULONGLONG mark = m_log.Mark();
     if (!m_app.PressKeys({VK_DELETE})) {
@@ -341,7 +359,6 @@ MessageBoxInfo AppUser::DeleteSelected(int answer) {
         Fail("Delete with " + std::to_string(selected) + " selected asked no question", mark);
         return MessageBoxInfo();
     }
-    if (!m_app.PressButton(box, answer)) Fail("the delete question was not answered", mark);
     return box;
 }
 

@@ -101,16 +101,22 @@ public:
     bool ToggleEnlarged(int expectedWidth);
     // WM_DISPLAYCHANGE as Windows sends it; waits for the rebuilt preview.
     bool DisplayChange();
-    // Ctrl+A; waits until `expected` items are selected (any selection when -1).
+    // Ctrl+A once the strip is settled; waits until `expected` items are selected (any selection
+    // when -1).
     bool SelectAll(int expected = -1);
-    // Delete with a selection: the question must come; it is answered with `answer` (IDOK or
-    // IDCANCEL) and returned. Delete is pressed once: a missing question fails.
+    // Delete with a selection: the question must come and is returned unanswered. Delete is
+    // pressed once: a missing question fails (an empty box, Failure() says why).
+    MessageBoxInfo DeleteQuestion();
+    // The same, the question answered with `answer` (IDOK or IDCANCEL).
     MessageBoxInfo DeleteSelected(int answer);
     // Items the strip lists and how many are selected; -1 when the window did not answer.
     int StripItems() const;
     int StripSelected() const;
-    // Waits until the strip lists `count` items and the thumbnail worker has ended.
+    // Waits until the strip lists `count` items and is settled (StripSettled).
     bool WaitForStrip(int count, DWORD timeoutMs = 4 * kAppWaitMs);
+    // No fill of the strip runs and no refresh put off while one ran waits for its timer, as
+    // the log tells: a selection made now is not emptied by a fill.
+    bool StripSettled() const;
 
     AppProcess& App() { return m_app; }
     const std::string& Failure() const { return m_failure; }

@@ -10,6 +10,7 @@
 
 #include "AppUser.h"
 #include "FaultTestSupport.h"
+#include "MediaTestSupport.h"
 #include "Prerequisite.h"
 
 using namespace apptest;
@@ -41,6 +42,11 @@ ULONGLONG FileSize(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Read by our reader, every video chunk a camera frame, in order.
+bool Playable(const ClipReport& clip) {
+    return SUCCEEDED(clip.readHr) && clip.FramesAreCameraFrames();
 }
 
 }  // namespace
@@ -171,9 +177,9 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     EXPECT_TRUE(app->MessageBoxes().empty());
     EXPECT_TRUE(log.Contains("There were no audio capture devices detected on this system."));
     EXPECT_FALSE(log.Contains("SetMasterStream failed"));
-    const ClipReport clip = ReadClip(media.Video(L"AVI0000.avi"));
-    EXPECT_TRUE(clip.Playable()) << clip.Describe();
-    EXPECT_EQ(0u, clip.audioStreams) << clip.Describe();
+    const ClipReport clip = ReadClip(media.Video(L"AVI0000.avi"), false);
+    EXPECT_TRUE(Playable(clip)) << Describe(clip);
+    EXPECT_EQ(1u, clip.streams) << "no sound stream: " << Describe(clip);
 
     ASSERT_EQ(0, RunTestbedTool(L"install --no-pause-audio"));   // the scenario object puts the default back
     const int previews = log.Count(kPreviewConnected);
@@ -231,8 +237,8 @@ TEST(Faults, VideoFolderDeletedWhileRunning) {
     ASSERT_TRUE(user.StopRecording()) << user.Failure();
     ASSERT_TRUE(log.WaitForSince(kRecordOut, stop)) << log.Text();
     EXPECT_TRUE(app->MessageBoxes().empty());
-    const ClipReport clip = ReadClip(videos.File(L"AVI0005.avi"));
-    EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
+    const ClipReport clip = ReadClip(videos.File(L"AVI0005.avi"), false);
+    EXPECT_TRUE(Playable(clip)) << Describe(clip) << "\n" << log.Text();
     EXPECT_TRUE(WaitUntil([&] { return ThumbnailCount(*app) == 3; })) << ThumbnailCount(*app);
 
     ASSERT_TRUE(app->Post(WM_CLOSE));
@@ -267,8 +273,8 @@ TEST(Faults, DiskFillsDuringRecording) {
     EXPECT_EQ(L"Disk is almost full and stop capture video.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
     ASSERT_TRUE(log.WaitFor(kRecordOut, kAppWaitMs, filled)) << log.Text();
-    const ClipReport clip = ReadClip(clipPath);
-    EXPECT_TRUE(clip.Playable()) << clip.Describe() << "\n" << log.Text();
+    const ClipReport clip = ReadClip(clipPath, false);
+    EXPECT_TRUE(Playable(clip)) << Describe(clip) << "\n" << log.Text();
 
     const int from = log.LineCount();
     box = user.RecordingRefusedWithBox();

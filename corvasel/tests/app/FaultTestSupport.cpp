@@ -2,16 +2,11 @@
 
 #include <commctrl.h>
 #include <shlwapi.h>
-#include <wrl/client.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "AviReader.h"
-#include "FramePattern.h"
 #include "ProcessRun.h"
-
-using Microsoft::WRL::ComPtr;
 
 namespace apptest {
 
@@ -64,22 +59,6 @@ void DeleteFilesIn(const std::wstring& folder) {
     }
 }
 
-bool DecodeFrame(const BITMAPINFOHEADER& bih, const std::vector<BYTE>& data, uint32_t* number) {
-    const int width = bih.biWidth;
-    const int height = bih.biHeight < 0 ? -bih.biHeight : bih.biHeight;
-    if (width <= 0 || height <= 0) return false;
-    if (bih.biCompression == BI_RGB && bih.biBitCount == 24) {
-        const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
-        if (data.size() < stride * height) return false;
-        return testbed::FramePattern::DecodeBgr24(data.data(), width, height, stride, bih.biHeight > 0, number);
-    }
-    if (bih.biCompression == MAKEFOURCC('Y', 'U', 'Y', '2')) {
-        if (data.size() < static_cast<size_t>(width) * height * 2) return false;
-        return testbed::FramePattern::DecodeYuy2(data.data(), width, height, number);
-    }
-    return false;
-}
-
 }  // namespace
 
 int RunTestbedTool(const std::wstring& arguments) {
@@ -90,52 +69,6 @@ int RunTestbedTool(const std::wstring& arguments) {
 int ThumbnailCount(const AppProcess& app) {
     const std::optional<LRESULT> count = app.Send(app.Control(1014), LVM_GETITEMCOUNT, 0, 0);
     return count ? static_cast<int>(*count) : -1;
-}
-
-std::string ClipReport::Describe() const {
-    char text[200];
-    std::snprintf(text, sizeof text, "hr 0x%08lx, %zu video and %zu audio streams, %zu frames (%zu decoded%s), %zu audio bytes",
-                  static_cast<unsigned long>(hr), videoStreams, audioStreams, videoFrames, decodedFrames,
-                  increasing ? "" : ", out of order", audioBytes);
-    return text;
-}
-
-ClipReport ReadClip(const std::wstring& path) {
-    ClipReport report;
-    ComPtr<IStream> stream;
-    report.hr = ::SHCreateStreamOnFileEx(path.c_str(), STGM_READ | STGM_SHARE_DENY_NONE, 0, FALSE, nullptr, &stream);
-    if (FAILED(report.hr)) return report;
-    avi::AviReader reader;
-    report.hr = reader.Open(stream.Get());
-    if (FAILED(report.hr)) return report;
-    bool first = true;
-    uint32_t last = 0;
-    for (size_t s = 0; s < reader.StreamCount(); ++s) {
-        const avi::StreamInfo& info = reader.Stream(s);
-        if (info.IsAudio()) {
-            ++report.audioStreams;
-            for (const avi::ChunkRef& chunk : info.chunks) report.audioBytes += chunk.size;
-        }
-        if (!info.IsVideo()) continue;
-        ++report.videoStreams;
-        if (info.format.size() < sizeof(BITMAPINFOHEADER)) {
-            report.hr = E_UNEXPECTED;
-            return report;
-        }
-        BITMAPINFOHEADER bih;
-        memcpy(&bih, info.format.data(), sizeof bih);
-        report.videoFrames += info.chunks.size();
-        std::vector<BYTE> data;
-        for (size_t i = 0; i < info.chunks.size(); ++i) {
-            uint32_t number = 0;
-            if (FAILED(reader.ReadChunk(s, i, &data)) || !DecodeFrame(bih, data, &number)) continue;
-            ++report.decodedFrames;
-            if (!first && number <= last) report.increasing = false;
-            first = false;
-            last = number;
-        }
-    }
-    return report;
 }
 
 OwnVideoFolder::OwnVideoFolder()

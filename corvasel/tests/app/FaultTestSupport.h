@@ -1,6 +1,5 @@
 // What the fault tests need beyond AppTestSupport: the test bed tool run at any moment (devices
-// taken away and given back while the application runs), recorded clips read back frame by
-// frame, a video folder moved away, and the low-disk drive L: grown and filled while a
+// taken away and given back while the application runs), a video folder moved away, and the low-disk drive L: grown and filled while a
 // recording runs.
 //
 // Threads: one test thread.
@@ -20,24 +19,6 @@ int RunTestbedTool(const std::wstring& arguments);
 
 // Items of the thumbnail strip; -1 when the window did not answer.
 int ThumbnailCount(const AppProcess& app);
-
-// A clip read back: every video chunk's frame decoded from the camera's pattern.
-struct ClipReport {
-    HRESULT hr = E_FAIL;       // of opening and parsing the file
-    size_t videoStreams = 0;
-    size_t audioStreams = 0;
-    size_t videoFrames = 0;    // chunks of the video stream
-    size_t decodedFrames = 0;  // chunks whose frame number could be read
-    bool increasing = true;    // the numbers read grow from chunk to chunk
-    size_t audioBytes = 0;
-
-    // Opened, one video stream with frames, every frame a camera frame in order.
-    bool Playable() const {
-        return SUCCEEDED(hr) && videoStreams == 1 && videoFrames > 0 && decodedFrames == videoFrames && increasing;
-    }
-    std::string Describe() const;
-};
-ClipReport ReadClip(const std::wstring& path);
 
 // My Videos pointed at a folder of the test's own for the object's life (the prefix's own My
 // Videos is a link Wine would make again elsewhere when it goes), so that Delete can remove the

@@ -172,11 +172,9 @@ TEST(Journey, FirstDayWithANewCamera) {
         ASSERT_TRUE(WriteCameraSetting(kDefaultDevice, 0, 20));
 
         // Ctrl+A, Delete, OK: every file goes, the strip empties.
-        ASSERT_TRUE(app->PressKeys({VK_CONTROL, 'A'}));
-        EXPECT_TRUE(WaitUntil([&] { return StripSelected(*app) == 5; })) << StripSelected(*app);
-        ASSERT_TRUE(app->PressKeys({VK_DELETE}));
-        MessageBoxInfo box = app->WaitForMessageBox();
-        ASSERT_TRUE(box);
+        ASSERT_TRUE(user.SelectAll(5)) << user.Failure();
+        MessageBoxInfo box = user.DeleteQuestion();
+        ASSERT_TRUE(box) << user.Failure();
         EXPECT_EQ(L"Confirm Image Delete", box.caption);
         EXPECT_EQ(L"Are you sure you want to delete these files?", box.text);
         EXPECT_TRUE(media.List(media.Pictures(), L"IMG*").size() == 4) << "nothing goes before the answer";
@@ -304,23 +302,17 @@ TEST(Journey, GermanUserWithAFullDisk) {
     EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
 
     // Ctrl+A, Delete: the German question; Cancel keeps both, OK removes both.
-    ASSERT_TRUE(app->PressKeys({VK_CONTROL, 'A'}));
-    ASSERT_TRUE(WaitUntil([&] { return StripSelected(*app) == 2; }));
-    ASSERT_TRUE(app->PressKeys({VK_DELETE}));
-    box = app->WaitForMessageBox();
-    ASSERT_TRUE(box);
+    ASSERT_TRUE(user.SelectAll(2)) << user.Failure();
+    box = user.DeleteSelected(IDCANCEL);
+    ASSERT_TRUE(box) << user.Failure();
     EXPECT_EQ(L"L\u00f6schen best\u00e4tigen", box.caption);
     EXPECT_EQ(L"Diese Dateien l\u00f6schen?", box.text);
-    ASSERT_TRUE(app->PressButton(box, IDCANCEL));
     EXPECT_EQ(2u, MediaFolders::List(pictureDir).size());
     EXPECT_TRUE(StripHolds(*app, 2));
-    ASSERT_TRUE(app->PressKeys({VK_CONTROL, 'A'}));
-    ASSERT_TRUE(WaitUntil([&] { return StripSelected(*app) == 2; }));
-    ASSERT_TRUE(app->PressKeys({VK_DELETE}));
-    box = app->WaitForMessageBox();
-    ASSERT_TRUE(box);
+    ASSERT_TRUE(user.SelectAll(2)) << user.Failure();
+    box = user.DeleteSelected(IDOK);
+    ASSERT_TRUE(box) << user.Failure();
     EXPECT_EQ(L"Diese Dateien l\u00f6schen?", box.text);
-    ASSERT_TRUE(app->PressButton(box, IDOK));
     EXPECT_TRUE(WaitUntil([&] { return MediaFolders::List(pictureDir).empty(); }));
     EXPECT_TRUE(StripHolds(*app, 0));
 

@@ -1,14 +1,6 @@
 #include "MediaActions.h"
 
-#include "TestMedia.h"
-
 namespace apptest {
-
-namespace {
-
-const int kPreview = 1003;
-
-}  // namespace
 
 bool WaitForFill(AppProcess& app, int from, DWORD timeoutMs) {
     return app.Log().WaitFor("CCorvaselDlg::ThreadDrawThumbnails[O", timeoutMs, from) && app.WaitForIdle();
@@ -27,15 +19,6 @@ bool WaitForSettledFill(AppProcess& app) {
         from = FindLine(app.Log().Lines(), kIn, end + 1);
     }
     return false;
-}
-
-bool WaitForLivePreview(AppProcess& app, DWORD timeoutMs) {
-    return WaitUntil(
-        [&] {
-            uint32_t number = 0;
-            return testmedia::PictureFrameNumber(app.CaptureClient(kPreview), &number);
-        },
-        timeoutMs, 50);
 }
 
 std::vector<std::string> LinesBetween(const AppLog& log, const std::string& after, const std::string& until, int from) {

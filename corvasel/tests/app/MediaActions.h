@@ -1,6 +1,6 @@
 // What the media library's application tests wait for, besides the strip (StripView) and the
-// user's steps (AppUser): the end of a thumbnail fill, a live preview, and reading the trace log
-// in order.
+// user's steps (AppUser): the end of a thumbnail fill and reading the trace log in order (the
+// live preview: MediaTestSupport's WaitForLivePreview).
 //
 // Threads: one test thread.
 #pragma once
@@ -23,10 +23,6 @@ bool WaitForFill(AppProcess& app, int from, DWORD timeoutMs = kAppWaitMs);
 // end: a change the test made to the folders just before the start can reach the window a
 // moment later through the shell stand-in and refill the strip.
 bool WaitForSettledFill(AppProcess& app);
-
-// Waits until the preview shows the camera's frames (a frame number can be read from it): a
-// click while the video window appears may lose the button's focus half-way and do nothing.
-bool WaitForLivePreview(AppProcess& app, DWORD timeoutMs = kAppWaitMs);
 
 // The application's trace lines from one that contains `after` (its first from `from` on)
 // up to, not including, the first later one that contains `until` (to the end when none).

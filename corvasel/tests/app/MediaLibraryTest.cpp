@@ -4,6 +4,7 @@
 // it through timer 2, or dropped for a shell change).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
 #include "MediaActions.h"
+#include "MediaTestSupport.h"
 #include "StripView.h"
 
 using namespace apptest;
@@ -169,6 +171,14 @@ protected:
     // the wait for one answer of the application.
     static constexpr DWORD kFillWaitMs = 6 * kAppWaitMs;
 
+    // With the test's result: how often an action that missed the worker was tried again.
+    void TearDown() override {
+        std::string notes;
+        for (const std::string& what : repeats) notes += (notes.empty() ? " (" : "; ") + what;
+        std::printf("refresh during worker: %zu actions tried again on a later worker%s\n", repeats.size(),
+                    notes.empty() ? "" : (notes + ")").c_str());
+    }
+
     void SetUp() override {
         files.Picture(media.Picture(L"IMG1000.jpg"), 1280, 960, kRed);
         for (int i = 1; i < kPictures; ++i) {
@@ -199,8 +209,9 @@ protected:
     // action's start) falls inside one. The action gets the worker's first line and answers
     // false when it found the worker gone before it could act. The worker's first line; -1
     // when no attempt made it.
-    int DuringWorker(const std::function<bool(int in)>& action, const std::string& sign) {
+    int DuringWorker(const std::function<bool(int in)>& action, const std::string& sign, const std::string& what) {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            if (attempt > 0) repeats.push_back(what);
             const int in = StartWorker();
             if (in < 0) return -1;
             const int from = Log().LineCount();
@@ -241,6 +252,7 @@ protected:
     MediaFixture files;
     AppFolder folder;
     std::unique_ptr<AppProcess> app;
+    std::vector<std::string> repeats;   // what was tried again
 };
 
 TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOnceAfterIt) {
@@ -251,6 +263,7 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
     // A shell change while the worker runs: not even traced, no refresh at all.
     bool dropped = false;
     for (int attempt = 0; attempt < kAttempts && !dropped; ++attempt) {
+        if (attempt > 0) repeats.push_back("shell change");
         const int in = StartWorker();
         ASSERT_GE(in, 0);
         const int from = Log().LineCount();
@@ -268,7 +281,7 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
     EXPECT_TRUE(dropped) << "no attempt landed while a worker ran";
 
     // A snapshot while the worker runs.
-    int in = DuringWorker([&](int) { return app->Click(kSnap); }, kRefresh);
+    int in = DuringWorker([&](int) { return app->Click(kSnap); }, kRefresh, "snapshot");
     ASSERT_GE(in, 0) << "no snapshot landed while a worker ran";
     ExpectOneRefreshAfter(in);
     const int afterSnapshots = strip.Count();
@@ -280,7 +293,7 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
     const int openFrom = Log().LineCount();
     int before = strip.Count();
     in = DuringWorker([&](int start) { return FilledUpTo(strip, start, 1, before) && strip.DoubleClick(1); },
-                      "CCorvaselDlg::OnNotify g_bUpdating=");
+                      "CCorvaselDlg::OnNotify g_bUpdating=", "double click");
     ASSERT_GE(in, 0) << "no double click landed while a worker ran";
     std::vector<std::string> lines = Log().Lines();
     EXPECT_NE(std::string::npos, lines[FindLine(lines, "CCorvaselDlg::OnNotify g_bUpdating=", in)].find("=1"));
@@ -303,7 +316,7 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
             const MessageBoxInfo box = app->WaitForMessageBox();
             return box && app->PressButton(box, IDOK);
         },
-        kRefresh);
+        kRefresh, "delete");
     ASSERT_GE(in, 0) << "no delete landed while a worker ran";
     ExpectOneRefreshAfter(in);
     EXPECT_LT(strip.Count(), afterSnapshots);

@@ -14,6 +14,7 @@
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
 #include "MediaActions.h"
+#include "MediaTestSupport.h"
 #include "StripView.h"
 #include "TempDir.h"
 #include "VideoFolderRedirect.h"

@@ -73,29 +73,8 @@ std::optional<long long> Growth(const std::optional<T>& from, const std::optiona
     return static_cast<long long>(*to) - static_cast<long long>(*from);
 }
 
-// A refresh asked for while the worker draws is put off ("g_bUpdating=1") and made by a timer
-// once the worker has ended; it starts a fill that empties the strip and the selection. The strip
-// is settled when the last refresh asked for has run and the fill it started has ended.
-bool StripSettled(const AppLog& log) {
-    const std::vector<std::string> lines = log.Lines();
-    bool fillSeen = false, fillStarted = false;
-    for (size_t i = lines.size(); i-- > 0;) {
-        const std::string& line = lines[i];
-        if (line.find("CCorvaselDlg::ThreadDrawThumbnails[IN]") != std::string::npos) {
-            if (!fillSeen) return false;   // the last fill has not ended
-            fillStarted = true;
-        } else if (line.find("CCorvaselDlg::ThreadDrawThumbnails[O") != std::string::npos) {
-            fillSeen = true;
-        } else if (line.find("CCorvaselDlg::OnBnClickedDirectory[IN] g_bUpdating=") != std::string::npos) {
-            return fillStarted && line.find("g_bUpdating=0") != std::string::npos;
-        }
-    }
-    return true;
-}
-
 // Ctrl+A, Delete, OK: every listed file goes and the strip empties.
 void DeleteAll(AppUser& user, const MediaFolders& media, int items) {
-    ASSERT_TRUE(WaitUntil([&] { return StripSettled(user.App().Log()); })) << "a refresh put off never ran";
     ASSERT_TRUE(user.WaitForStrip(items)) << user.Failure();
     ASSERT_TRUE(user.SelectAll(items)) << user.Failure();
     ASSERT_TRUE(user.DeleteSelected(IDOK)) << user.Failure();

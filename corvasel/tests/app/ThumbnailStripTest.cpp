@@ -14,6 +14,7 @@
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
 #include "MediaActions.h"
+#include "MediaTestSupport.h"
 #include "StripView.h"
 
 using namespace apptest;
@@ -217,14 +218,11 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     // The keys go where the user works: in the strip (the rebuilt preview may hold the focus).
     ASSERT_TRUE(strip.Click(0));
     ASSERT_TRUE(WaitUntil([&] { return strip.Selected(0); }));
-    ASSERT_TRUE(app->PressKeys({VK_CONTROL, 'A'}));
-    ASSERT_TRUE(WaitUntil([&] { return strip.SelectedCount() == 9; }));
+    ASSERT_TRUE(user.SelectAll(9)) << user.Failure();
     from = log.LineCount();
-    ASSERT_TRUE(app->PressKeys({VK_DELETE}));
-    const MessageBoxInfo box = app->WaitForMessageBox();
-    ASSERT_TRUE(box);
+    const MessageBoxInfo box = user.DeleteSelected(IDOK);
+    ASSERT_TRUE(box) << user.Failure();
     EXPECT_EQ(L"Are you sure you want to delete these files?", box.text);
-    ASSERT_TRUE(app->PressButton(box, IDOK));
     ASSERT_TRUE(WaitForFill(*app, from));
     holder.Reset();
     EXPECT_TRUE(log.Contains("IMG0007.jpg cannot be removed.", from));
