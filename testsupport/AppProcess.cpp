@@ -138,11 +138,11 @@ HWND AppProcess::WaitForMainWindow(const std::wstring& caption, DWORD timeoutMs)
     return found;
 }
 
-bool AppProcess::WaitForIdle(DWORD timeoutMs) const {
+bool AppProcess::WaitForIdle(HWND window, DWORD timeoutMs) const {
     // Two round trips: the first may be answered before the thread takes a message already queued.
     for (int i = 0; i < 2; ++i) {
         DWORD_PTR result = 0;
-        if (!m_main || !::SendMessageTimeoutW(m_main, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result)) return false;
+        if (!window || !::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result)) return false;
     }
     return true;
 }
@@ -192,7 +192,8 @@ bool AppProcess::BmClick(int id) const {
 }
 
 bool AppProcess::DeliverInput(const std::string& what, const std::function<bool()>& send,
-                              const std::function<bool()>& arrived, std::string* failure, DWORD arrivalMs) {
+                              const std::function<bool()>& arrived, std::string* failure, DWORD arrivalMs,
+                              HWND window) {
     ++m_deliveries;
     m_kinds.push_back(what);
     for (int repeat = 0;; ++repeat) {
@@ -204,7 +205,7 @@ bool AppProcess::DeliverInput(const std::string& what, const std::function<bool(
         // Nothing yet: either the window's thread is busy (the input waits in its queue) or the
         // input was lost between the sender and the window. Once the thread answers it is in its
         // message loop, which takes queued input next.
-        if (!WaitForIdle()) {
+        if (!WaitForIdle(window ? window : m_main)) {
             *failure = what + ": no sign of the input, and the window does not answer (" + WindowReport() + ")";
             return false;
         }
@@ -254,10 +255,16 @@ bool AppProcess::PressButton(const MessageBoxInfo& box, const std::wstring& text
 bool AppProcess::PressButton(const MessageBoxInfo& box, const MessageBoxButton* button) {
     if (!box || !button) return false;
     auto gone = [&] { return !::IsWindow(box.window) || !(::GetWindowLongW(box.window, GWL_STYLE) & WS_VISIBLE); };
-    // A click the X server lost on a loaded machine is pressed once more through the button.
-    if (Click(button->window) && WaitUntil(gone, 5000)) return true;
-    ::PostMessageW(button->window, BM_CLICK, 0, 0);
-    return WaitUntil(gone);
+    // Click sends nothing when the button cannot be reached (covered): then BM_CLICK.
+    std::string failure;
+    if (DeliverInput(
+            "click on a message box's button",
+            [&] { return Click(button->window) || ::PostMessageW(button->window, BM_CLICK, 0, 0); }, gone, &failure,
+            kArrivalMs, box.window))
+        return true;
+    std::printf("PressButton: %s\n", failure.c_str());
+    std::fflush(stdout);
+    return false;
 }
 
 bool AppProcess::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {

@@ -91,7 +91,8 @@ public:
     // Waits until the main window's thread is back in its message loop and has finished what it
     // was doing when the call came (WM_NULL round trips). Messages posted and input sent just
     // before may still be queued: wait for their effect (a log line, a window state) instead.
-    bool WaitForIdle(DWORD timeoutMs = kAppWaitMs) const;
+    bool WaitForIdle(DWORD timeoutMs = kAppWaitMs) const { return WaitForIdle(m_main, timeoutMs); }
+    bool WaitForIdle(HWND window, DWORD timeoutMs = kAppWaitMs) const;
 
     // ---- mouse: real input at the window's position after bringing its top-level window forward.
     // False (and nothing sent) when something else covers the point, e.g. another window.
@@ -119,8 +120,9 @@ public:
     // input could not be given, the window stopped answering, or it never arrived.
     static const DWORD kArrivalMs = 10000;
     static const int kMaxRepeats = 2;
+    // `window`: the one whose thread takes the input, when not the main window (a message box).
     bool DeliverInput(const std::string& what, const std::function<bool()>& send, const std::function<bool()>& arrived,
-                      std::string* failure, DWORD arrivalMs = kArrivalMs);
+                      std::string* failure, DWORD arrivalMs = kArrivalMs, HWND window = nullptr);
     // For input given again by a caller that showed otherwise that it never arrived (a key of a
     // chord that the state shows missing): counted like DeliverInput's repeats.
     void NoteRepeat(const std::string& what) { m_repeatNotes.push_back(what); }
@@ -146,7 +148,9 @@ public:
     MessageBoxInfo WaitForMessageBox(DWORD timeoutMs = kAppWaitMs) const { return Boxes().WaitForBox(timeoutMs); }
     bool WaitUntilNoMessageBox(DWORD timeoutMs = kAppWaitMs) const { return Boxes().WaitUntilNone(timeoutMs); }
     // Presses a button of the box by its id (IDOK...) or its text (a click, or BM_CLICK when the
-    // button cannot be reached); true once the box has gone.
+    // button cannot be reached); true once the box has gone. A click on a box's button always
+    // closes it: a box still there once its thread has answered never got the click, which is
+    // then given again through DeliverInput (counted).
     bool PressButton(const MessageBoxInfo& box, int id);
     bool PressButton(const MessageBoxInfo& box, const std::wstring& text);
 

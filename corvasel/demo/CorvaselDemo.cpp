@@ -118,12 +118,6 @@ const char kRecordIn[] = "CCorvaselDlg::OnBnClickedRecord m_nCapState==";
 // The application ignores the snapshot button for 300 ms after the end of its start-up; the
 // demo waits a little longer.
 const DWORD kStartupWindowMs = 400;
-// The application writes a click's handler line within milliseconds of taking the click; none
-// within this time, and none once the application is back in its message loop, is a click that
-// never arrived.
-const DWORD kArrivalMs = 5000;
-// Clicks in all for one step, the first included.
-const int kClicks = 4;
 const int kLogTail = 40;
 
 class Demo {
@@ -271,24 +265,27 @@ public:
 
 private:
     // Clicks a button until the application has the click: a trace line containing `handlerLine`
-    // after the click, or `changed()` true. A click is repeated only when it provably never
-    // arrived: no such line and no change within kArrivalMs while the application answers.
-    // *pFrom receives the log's line count before the click that arrived.
+    // after the click, or `changed()` true. The driver's one rule for input sent again decides
+    // (AppProcess::DeliverInput): a click is repeated only when it provably never arrived, and
+    // each repeat is printed. *pFrom receives the log's line count before the click that arrived.
     template <typename Changed>
     bool ClickUntilArrived(const std::wstring& what, int id, const char* handlerLine, Changed changed, int* pFrom) {
         const AppLog log = m_folder.Log();
-        for (int click = 1; click <= kClicks; ++click) {
-            *pFrom = log.LineCount();
-            if (!m_app->Click(id))
-                return Fail(L"could not click the " + what + L" button (another window covers it or it is gone)");
-            if (log.WaitFor(handlerLine, kArrivalMs, *pFrom) || changed()) return true;
-            if (!m_app->WaitForIdle()) return Fail(L"corvasel.exe does not answer after the " + what + L" click");
-            if (log.Contains(handlerLine, *pFrom) || changed()) return true;
-            std::printf("demo: the %s click %d never reached the application (no \"%s\" line, nothing changed)%s\n",
-                        Narrow(what).c_str(), click, handlerLine, click < kClicks ? "; clicking again" : "");
-        }
-        return Fail(L"none of " + std::to_wstring(kClicks) + L" clicks on the " + what +
-                    L" button reached the application");
+        const std::string kind = Narrow(what) + " click";
+        const int repeatsBefore = m_app->Repeats(kind);
+        std::string failure;
+        const bool arrived = m_app->DeliverInput(
+            kind,
+            [&] {
+                if (m_app->Repeats(kind) > repeatsBefore)
+                    std::printf("demo: the %s never reached the application (no \"%s\" line, nothing changed); "
+                                "clicking again\n",
+                                kind.c_str(), handlerLine);
+                *pFrom = log.LineCount();
+                return m_app->Click(id);
+            },
+            [&] { return log.Contains(handlerLine, *pFrom) || changed(); }, &failure);
+        return arrived || Fail(Widen(failure));
     }
 
     bool Fail(const std::wstring& what) {
