@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,12 +47,24 @@ std::vector<std::wstring> Clips(const MediaFolders& media) {
 }
 
 // The camera sends 15 frames a second and numbers them by time (a frame it could not send is
-// skipped, its number with it). The file's two streams start and stop a few frames apart (the
-// sound is the master stream, so the video's rate in the headers is its frames over the sound's
-// length), and a loaded machine loses a few frames on the way.
+// skipped, its number with it). The clip's seconds are the sound's length (the master stream;
+// the video's rate in the headers is its frames over that length). The sound comes in whole
+// buffers of 0.1 s and a loaded machine drops some (seen: 0.23 s short of 3.1 s of frames), and
+// the video starts or stops a few frames off the sound (seen: 10 frames over 1.0 s after a
+// display change). So the frames may differ from 15 a second by a few edge frames and a share
+// of the length; a recording at 30 or 7.5 frames a second is off by half or more.
 const double kCameraRate = 15.0;
 const double kEdgeFrames = 3.0;       // start and stop of the two streams, together
+const double kLoadShare = 0.2;        // sound or frames a loaded machine may lose, of the length
 const double kLostShare = 0.1;        // frames the camera sent that a loaded machine may lose
+
+// `frames` camera frames over `seconds` are the camera's 15 a second.
+::testing::AssertionResult AtCameraRate(double frames, double seconds) {
+    const double expected = kCameraRate * seconds;
+    if (std::fabs(frames - expected) <= kEdgeFrames + kLoadShare * expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << frames << " frames over " << seconds << " s is " << frames / seconds
+                                         << " a second, not " << kCameraRate;
+}
 
 // What every clip of the application must be, whoever reads it, whatever its length: a clip of
 // the camera's 15 frames a second. A recording at another rate fails here: the camera's numbers
@@ -63,12 +76,10 @@ void ExpectPlayableClip(const ClipReport& clip, size_t streams) {
                 clip.framesPerSecond);
     const double seconds = streams == 2 ? clip.audioSeconds : clip.videoSeconds;
     ASSERT_GT(seconds, 0.5) << Describe(clip);
-    const double edge = kEdgeFrames / seconds;
-    EXPECT_NEAR(kCameraRate, clip.CameraFramesSpanned() / seconds, edge) << "the camera's rate over the clip; "
-                                                                         << Describe(clip);
+    EXPECT_TRUE(AtCameraRate(clip.CameraFramesSpanned(), seconds)) << "the camera's frames over the clip; "
+                                                                  << Describe(clip);
     EXPECT_GE(clip.frames.size(), clip.CameraFramesSpanned() * (1 - kLostShare)) << Describe(clip);
-    EXPECT_GE(clip.framesPerSecond, kCameraRate * (1 - kLostShare) - edge) << Describe(clip);
-    EXPECT_LE(clip.framesPerSecond, kCameraRate + edge) << Describe(clip);
+    EXPECT_TRUE(AtCameraRate(clip.framesPerSecond * seconds, seconds)) << "the header's rate; " << Describe(clip);
     if (streams == 2) {
         EXPECT_NEAR(clip.frames.size() / clip.audioSeconds, clip.framesPerSecond, 0.1) << Describe(clip);
     }
@@ -161,7 +172,7 @@ TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWin
     EXPECT_LE(seconds, ticks - 3 + 1.0) << Describe(clip);
     EXPECT_GE(clip.frames.size(), clip.CameraFramesSpanned() * 9 / 10) << Describe(clip);
     // The frames spread over the sound's length (the master stream): within a few frames.
-    EXPECT_NEAR(clip.frames.size() / 15.0, clip.videoSeconds, 3.0 / 15) << "the length does not match the frames";
+    EXPECT_TRUE(AtCameraRate(clip.frames.size(), clip.videoSeconds)) << "the length does not match the frames";
     EXPECT_NEAR(clip.videoSeconds, clip.audioSeconds, 0.05) << "the sound is the master stream";
 
     // A clip another program put where the next one would go survives, and the new clip takes
