@@ -206,6 +206,15 @@ TEST_F(DummyTest, ListDoubleAndRightClicksAndPointerMoves) {
     ASSERT_TRUE(app->RightClick(IDC_DUMMY_THUMBNAILS));
     EXPECT_TRUE(log.WaitFor("NM_RCLICK -1"));
 
+    // The pointer is read back before the Shift+click below: after a click the X server's late
+    // events about the pointer's earlier warp can put Wine's cursor back where the click was.
+    ASSERT_TRUE(app->WaitForIdle());
+    ASSERT_TRUE(app->MoveMouseTo(app->MainWindow(), POINT{3, 4}));
+    EXPECT_TRUE(log.WaitFor("mouse move 3 4"));
+    const WindowInfo main = app->Info(app->MainWindow());
+    EXPECT_EQ(main.client.left + 3, app->Desktop().CursorPos().x);
+    EXPECT_EQ(main.client.top + 4, app->Desktop().CursorPos().y);
+
     // A click on the first item, then a Shift+click on the third: the Shift comes with its click
     // and the selection grows to all three.
     const auto selected = [&] { return app->Send(list, LVM_GETSELECTEDCOUNT, 0, 0).value_or(-1); };
@@ -213,12 +222,6 @@ TEST_F(DummyTest, ListDoubleAndRightClicksAndPointerMoves) {
     ASSERT_TRUE(WaitUntil([&] { return selected() == 1; }));
     ASSERT_TRUE(app->ClickAt(list, POINT{12, 35}, MouseButton::Left, 1, {VK_SHIFT}));
     EXPECT_TRUE(WaitUntil([&] { return selected() == 3; })) << selected() << " selected";
-
-    ASSERT_TRUE(app->MoveMouseTo(app->MainWindow(), POINT{3, 4}));
-    EXPECT_TRUE(log.WaitFor("mouse move 3 4"));
-    const WindowInfo main = app->Info(app->MainWindow());
-    EXPECT_EQ(main.client.left + 3, app->Desktop().CursorPos().x);
-    EXPECT_EQ(main.client.top + 4, app->Desktop().CursorPos().y);
 }
 
 TEST_F(DummyTest, KeysReachTheDialogInFront) {
