@@ -2,7 +2,9 @@
 
 #include <dshow.h>
 
+#include <cstdio>
 #include <cwctype>
+#include <string>
 
 #include <win/UniqueRegKey.h>
 
@@ -186,7 +188,20 @@ bool ClickResolutionEntry(AppProcess& app, int index) {
         if (!itemRect()) return false;
     }
     const POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-    return app.ClickAt(list, at);
+    // Arrived: the choice's handler ran, or the drop-down closed.
+    const ULONGLONG mark = app.Log().Mark();
+    std::string failure;
+    if (app.DeliverInput(
+            "click on a resolution entry", [&] { return app.ClickAt(list, at); },
+            [&] {
+                return app.Log().ContainsSince("CCorvaselDlg::OnLbnSelchangeResolutionSel[IN]", mark) ||
+                       !app.Info(list).Visible();
+            },
+            &failure))
+        return true;
+    std::printf("ClickResolutionEntry: %s\n", failure.c_str());
+    std::fflush(stdout);
+    return false;
 }
 
 bool EnableFilterLog(AppFolder& folder) {
