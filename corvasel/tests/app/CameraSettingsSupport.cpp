@@ -188,15 +188,11 @@ bool ClickResolutionEntry(AppProcess& app, int index) {
         if (!itemRect()) return false;
     }
     const POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-    // Arrived: the choice's handler ran, or the drop-down closed.
-    const ULONGLONG mark = app.Log().Mark();
+    // The choice closes the list (while recording too): an open list after the click means the
+    // click never came.
     std::string failure;
     if (app.DeliverInput(
-            "click on a resolution entry", [&] { return app.ClickAt(list, at); },
-            [&] {
-                return app.Log().ContainsSince("CCorvaselDlg::OnLbnSelchangeResolutionSel[IN]", mark) ||
-                       !app.Info(list).Visible();
-            },
+            "resolution entry click", [&] { return app.ClickAt(list, at); }, [&] { return !app.Info(list).Visible(); },
             &failure))
         return true;
     std::printf("ClickResolutionEntry: %s\n", failure.c_str());
