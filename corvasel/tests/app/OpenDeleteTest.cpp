@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppUser.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
 #include "MediaActions.h"
@@ -25,8 +26,6 @@ using namespace testmedia;
 namespace {
 
 const int kPreview = 1003;
-const int kResolution = 1028;
-const int kResolutionMenu = 1027;
 const int kDelete = 1024;
 const COLORREF kRed = RGB(220, 20, 30);
 
@@ -182,12 +181,8 @@ TEST(OpenDelete, DeleteDoesNothingWhileThePreviewIsEnlarged) {
 
     // 1280x800: the third row of the drop-down (320x240, 640x480, 1280x800, 1280x1024).
     int from = log.LineCount();
-    ASSERT_TRUE(app->Click(kResolution));
-    ASSERT_TRUE(WaitUntil([&] { return app->Info(kResolutionMenu).Visible(); }));
-    const int row = static_cast<int>(app->Send(app->Control(kResolutionMenu), LB_GETITEMHEIGHT, 0, 0).value_or(0));
-    ASSERT_GT(row, 0);
-    ASSERT_TRUE(app->ClickAt(app->Control(kResolutionMenu), POINT{45, 2 * row + row / 2}));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from));
+    AppUser user(*app);
+    ASSERT_TRUE(user.ChooseResolution(2, SIZE{1280, 800})) << user.Failure();
     ASSERT_FALSE(log.Contains("Resolution: 640 x 480", from)) << log.Text();
     // The preview's double click as the static reports it (the video window over it takes the
     // pointer's clicks; how they reach the static is not this test's concern).

@@ -68,10 +68,11 @@ protected:
     // the double-click time make a double click, which an owner-drawn button reports as such,
     // not as a click: each click goes to another spot than the last.
     void OpenMenu() {
-        const int from = Log().LineCount();
+        const ULONGLONG mark = Log().Mark();
         m_clickSpot = (m_clickSpot + 1) % 2;
-        ASSERT_TRUE(m_app->ClickAt(Control(IDC_RESOLUTION), POINT{25 + 40 * m_clickSpot, 15}));
-        ASSERT_TRUE(Log().WaitFor(kMenuClick, kAppWaitMs, from));
+        ASSERT_TRUE(DeliverClickAt(*m_app, "resolution button click", Control(IDC_RESOLUTION),
+                                   POINT{25 + 40 * m_clickSpot, 15}, 1,
+                                   [&] { return Log().ContainsSince(kMenuClick, mark); }));
         ASSERT_TRUE(WaitUntil([&] { return MenuShown(); }));
         // The handler has finished (it shows the drop-down before it disables the strip).
         ASSERT_TRUE(m_app->WaitForIdle());

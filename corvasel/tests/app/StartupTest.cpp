@@ -203,11 +203,14 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     ASSERT_TRUE(app->Post(WM_SYSCOMMAND, 0x0010, 0));
     const HWND about = WaitForAboutBox(*app);
     ASSERT_TRUE(about);
-    ASSERT_TRUE(app->Click(::GetDlgItem(about, IDOK)));
-    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(about); }));
+    const HWND ok = ::GetDlgItem(about, IDOK);
+    const WindowInfo okInfo = app->Info(ok);
+    ASSERT_TRUE(okInfo);
+    EXPECT_TRUE(DeliverClickAt(*app, "about box OK click", ok, POINT{okInfo.ClientWidth() / 2, okInfo.ClientHeight() / 2},
+                               1, [&] { return !::IsWindow(about); }));
 
     // A mouse move over the frame closes the open drop-down.
-    ASSERT_TRUE(app->Click(1028));
+    ASSERT_TRUE(DeliverClick(*app, "resolution button click", 1028, "CCorvaselDlg::OnBnClickedResolution[IN]"));
     ASSERT_TRUE(WaitUntil([&] { return app->Info(1027).Visible(); }));
     ASSERT_TRUE(app->MoveMouseTo(app->MainWindow(), POINT{400, -8}));   // the caption
     EXPECT_TRUE(WaitUntil([&] { return !app->Info(1027).Visible(); }));

@@ -40,7 +40,9 @@ public:
     // The part of item k's icon rectangle that the screen shows (inside the strip's client area
     // and the dialog's), from the screen; empty when none is shown.
     BitmapPixels ShownPart(int k) const;
-    // Clicks at the centre of item k's thumbnail: once, twice, or once with Shift held.
+    // Clicks at the centre of item k's thumbnail, once or twice, given through
+    // AppProcess::DeliverInput (false, the reason printed, when never arrived); and once with
+    // Shift held, given once (SelectRange judges it).
     bool Click(int k);
     bool DoubleClick(int k);
     bool ShiftClick(int k);
@@ -55,6 +57,7 @@ public:
     std::string Layout();
 
 private:
+    bool DeliverClick(const std::string& what, int k, int clicks);
     int Pitch();
     bool FindOrigin();
     POINT Centre(int k);
