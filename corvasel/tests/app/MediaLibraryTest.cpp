@@ -288,7 +288,8 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
     EXPECT_TRUE(dropped) << "no attempt landed while a worker ran";
 
     // A snapshot while the worker runs.
-    int in = DuringWorker([&](int) { return app->Click(kSnap); }, kRefresh, "snapshot");
+    int in = DuringWorker([&](int) { return DeliverClick(*app, "snapshot click", kSnap, "CCorvaselDlg::OnSnap [IN]"); },
+                          kRefresh, "snapshot");
     ASSERT_GE(in, 0) << "no snapshot landed while a worker ran";
     ExpectOneRefreshAfter(in);
     const int afterSnapshots = strip.Count();

@@ -128,7 +128,11 @@ protected:
 
     // Double click on the preview area at a point of its client area that the video does not
     // cover.
-    void DoubleClickPreview(POINT at) { ASSERT_TRUE(m_app->ClickAt(Control(IDC_PREVIEW), at, MouseButton::Left, 2)); }
+    void DoubleClickPreview(POINT at) {
+        const ULONGLONG mark = Log().Mark();
+        ASSERT_TRUE(DeliverClickAt(*m_app, "double click on the preview", Control(IDC_PREVIEW), at, 2,
+                                   [&] { return Log().ContainsSince("CCorvaselDlg::OnStnDblclickPreview[IN]", mark); }));
+    }
     // The double click where the video covers the preview, as the preview area reports it: Wine's
     // video window class has no CS_DBLCLKS, so a real double click on the video reaches the
     // preview (its message drain) as two single clicks.
