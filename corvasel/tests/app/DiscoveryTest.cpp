@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "AppUser.h"
 #include "MediaTestSupport.h"
 #include "PreviewCheck.h"
@@ -99,7 +100,7 @@ TEST(Discovery, TwoIdsInOnePathAndACameraWithoutGetFormat) {
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = folder.Log();
 
-    EXPECT_EQ(2, log.Count("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> BrisaCam [1.3M]")) << log.Text();
+    EXPECT_EQ(2, log.Count(kFoundBrisa)) << log.Text();
     EXPECT_FALSE(log.Contains("CorlaCam"));
     EXPECT_EQ((std::vector<std::wstring>{L"320x240", L"640x480", L"1280x800", L"1280x1024"}), MenuEntries(*app));
     EXPECT_EQ(84, app->Info(1027).Height());

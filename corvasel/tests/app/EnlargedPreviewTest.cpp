@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "CameraSettingsSupport.h"
 #include "ConsoleRun.h"
-#include "resource.h"
+#include "MainWindowControls.h"
 
 using namespace apptest;
 
@@ -68,7 +69,7 @@ TEST_F(EnlargedPreviewTest, RefusedOnASmallWorkAreaAndRestoredCentredOnAnySize) 
     HWND list = m_app->Control(IDC_RESOLUTION_SEL);
     ASSERT_TRUE(m_app->Post(list, LB_SETCURSEL, 2, 0));   // 1280x800
     ASSERT_TRUE(m_app->Post(WM_COMMAND, MAKEWPARAM(IDC_RESOLUTION_SEL, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list)));
-    ASSERT_TRUE(Log().WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from));
+    ASSERT_TRUE(Log().WaitFor(kStillGraphOut, kAppWaitMs, from));
 
     // 1100 x 1000: the enlarged dialog (1134 wide) does not fit; nothing changes.
     from = Log().LineCount();

@@ -11,6 +11,7 @@
 #include <win/ComInit.h>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "PreviewCheck.h"
 
 using namespace apptest;
@@ -145,7 +146,7 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     EXPECT_EQ(84, app->Info(1027).Height());
 
     // The graph: discovery, the connections in order, the renderer after VMR-9's refusal.
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> BrisaCam [1.3M]"));
+    EXPECT_TRUE(log.Contains(kFoundBrisa));
     EXPECT_TRUE(log.Contains("CCorvaselDlg::CheckResolution m_bDeviceHasSSVGA (1280x720)=0"));
     EXPECT_TRUE(log.Contains("CCorvaselDlg::GetDownScaler Resolution: 640 x 480"));
     std::vector<std::string> graphLines = LinesWith(log, "CCorvaselDlg::InitStillGraph");
@@ -156,10 +157,10 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
                                     }),
                      graphLines.end());
     const std::vector<std::string> expected = {
-        "CCorvaselDlg::InitStillGraph Video Capture <---> Down Scaler  OK!!!",
+        kPreviewConnected,
         "CCorvaselDlg::InitStillGraph Down Scaler  <---> SmartTee : OK!!!",
         "CCorvaselDlg::InitStillGraph[WARNNING] Failed to create VMR9, try CLSID_VideoRendererDefault!",
-        "CCorvaselDlg::InitStillGraph SmartTee(Preview) <----> VMR: OK!!!",
+        kVmrConnected,
     };
     ASSERT_EQ(expected.size(), graphLines.size()) << log.Text();
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NE(std::string::npos, graphLines[i].find(expected[i]));
@@ -194,8 +195,8 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     const std::optional<LRESULT> answer = app->Send(WM_QUERYENDSESSION, 0, 0);
     ASSERT_TRUE(answer);
     EXPECT_EQ(TRUE, *answer);
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[IN]"));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[SaveImageSetting]"));
+    EXPECT_TRUE(log.Contains(kEndSessionIn));
+    EXPECT_TRUE(log.Contains(kEndSessionSaved));
     EXPECT_TRUE(app->Running());
     EXPECT_TRUE(app->Info(app->MainWindow()).Visible());
 
@@ -231,9 +232,9 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     const int before = log.LineCount();
     ASSERT_TRUE(app->PressKeys({VK_ESCAPE}));
     ASSERT_TRUE(app->WaitForExit());
-    EXPECT_FALSE(log.Contains("CCorvaselDlg::OnClose", before));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[IN]", before));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]", before));
+    EXPECT_FALSE(log.Contains(kCloseIn, before));
+    EXPECT_TRUE(log.Contains(kDestroyIn, before));
+    EXPECT_TRUE(log.Contains(kDestroySaved, before));
     EXPECT_TRUE(RotGraphNames(app->Id()).empty());
 }
 
@@ -265,7 +266,7 @@ TEST(Startup, SmallLayoutBelow768AndSuspendWithTheAboutBoxOpen) {
         const int from = log.LineCount();
         ASSERT_TRUE(app->Post(menu, LB_SETCURSEL, choice.entry, 0));
         ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(1027, LBN_SELCHANGE), reinterpret_cast<LPARAM>(menu)));
-        ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from)) << log.Text();
+        ASSERT_TRUE(log.WaitFor(kStillGraphOut, kAppWaitMs, from)) << log.Text();
         EXPECT_TRUE(VideoWindowPlacedFor(*app, choice.code, false));
     }
 
@@ -274,9 +275,9 @@ TEST(Startup, SmallLayoutBelow768AndSuspendWithTheAboutBoxOpen) {
     app->Send(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     ASSERT_TRUE(app->WaitForExit());
     EXPECT_TRUE(log.Contains("CCorvaselDlg::WindowProc[WM_POWERBROADCAST] wParam == PBT_APMSUSPEND  ==> m_nCapState=0"));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[IN]"));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]"));
-    EXPECT_FALSE(log.Contains("CCorvaselDlg::OnClose"));
+    EXPECT_TRUE(log.Contains(kDestroyIn));
+    EXPECT_TRUE(log.Contains(kDestroySaved));
+    EXPECT_FALSE(log.Contains(kCloseIn));
 }
 
 // From 768 pixels on, the large layout. At trace level 1 the graph stays out of the running
