@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ProcessRun.h"
 #include "Wait.h"
@@ -100,6 +101,26 @@ std::unique_ptr<AppProcess> StartApp(const AppFolder& folder, const AppStart& st
         }
     }
     return app;
+}
+
+bool DeliverClickAt(AppProcess& app, const std::string& what, HWND window, POINT client, int clicks,
+                    const std::function<bool()>& arrived) {
+    std::string failure;
+    if (app.DeliverInput(
+            what, [&] { return app.ClickAt(window, client, MouseButton::Left, clicks); }, arrived, &failure))
+        return true;
+    std::printf("%s\n", failure.c_str());
+    std::fflush(stdout);
+    return false;
+}
+
+bool DeliverClick(AppProcess& app, const std::string& what, int id, const std::string& sign) {
+    const HWND window = app.Control(id);
+    const WindowInfo info = app.Info(window);
+    if (!info) return false;
+    const ULONGLONG mark = app.Log().Mark();
+    return DeliverClickAt(app, what, window, POINT{info.ClientWidth() / 2, info.ClientHeight() / 2}, 1,
+                          [&] { return app.Log().ContainsSince(sign, mark); });
 }
 
 }  // namespace apptest

@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,5 +85,12 @@ public:
 // Starts the application from the folder and waits for its main window with its final caption;
 // the process even when the window did not come (see Started, MainWindow, the log).
 std::unique_ptr<AppProcess> StartApp(const AppFolder& folder, const AppStart& start = AppStart());
+
+// A click (clicks = 2: a double click) at `client` in `window`, given through
+// AppProcess::DeliverInput with `arrived` as its sign; false with the reason printed.
+bool DeliverClickAt(AppProcess& app, const std::string& what, HWND window, POINT client, int clicks,
+                    const std::function<bool()>& arrived);
+// A click at the centre of control `id`, arrived once the log holds `sign` after the call.
+bool DeliverClick(AppProcess& app, const std::string& what, int id, const std::string& sign);
 
 }  // namespace apptest

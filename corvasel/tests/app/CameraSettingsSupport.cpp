@@ -2,7 +2,9 @@
 
 #include <dshow.h>
 
+#include <cstdio>
 #include <cwctype>
+#include <string>
 
 #include <win/UniqueRegKey.h>
 
@@ -185,7 +187,16 @@ bool ClickResolutionEntry(AppProcess& app, int index) {
         if (!itemRect()) return false;
     }
     const POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-    return app.ClickAt(list, at);
+    // The choice closes the list (while recording too): an open list after the click means the
+    // click never came.
+    std::string failure;
+    if (app.DeliverInput(
+            "resolution entry click", [&] { return app.ClickAt(list, at); }, [&] { return !app.Info(list).Visible(); },
+            &failure))
+        return true;
+    std::printf("ClickResolutionEntry: %s\n", failure.c_str());
+    std::fflush(stdout);
+    return false;
 }
 
 bool EnableFilterLog(AppFolder& folder) {

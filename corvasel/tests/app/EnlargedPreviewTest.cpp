@@ -37,7 +37,9 @@ protected:
     WindowInfo Main() const { return m_app->Info(m_app->MainWindow()); }
 
     void DoubleClickPreview(POINT at) {
-        ASSERT_TRUE(m_app->ClickAt(m_app->Control(IDC_PREVIEW), at, MouseButton::Left, 2));
+        const ULONGLONG mark = Log().Mark();
+        ASSERT_TRUE(DeliverClickAt(*m_app, "double click on the preview", m_app->Control(IDC_PREVIEW), at, 2,
+                                   [&] { return Log().ContainsSince("CCorvaselDlg::OnStnDblclickPreview[IN]", mark); }));
     }
 
     // Waits for the dialog's window rectangle, then for the handler that set it to finish (it

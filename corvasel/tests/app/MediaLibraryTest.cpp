@@ -192,7 +192,9 @@ protected:
     }
 
     // Starts a worker through a refresh; the index of its first line, -1 when none came.
+    // `listed` keeps the strip's count from just before.
     int StartWorker() {
+        listed = AppUser(*app).StripItems();
         const int from = Log().LineCount();
         if (!app->Post(kShellChangeImg) || !Log().WaitFor(kWorkerIn, kAppWaitMs, from)) return -1;
         return FindLine(Log().Lines(), kWorkerIn, from);
@@ -216,16 +218,20 @@ protected:
                 if (!Log().WaitFor(sign, kAppWaitMs, from)) return -1;
                 if (Inside(in, FindLine(Log().Lines(), sign, from))) return in;
             }
-            if (!WaitForFill(*app, in, kFillWaitMs)) return -1;
+            // An action that came after the worker may have started a fill of its own (a delete
+            // or a snapshot refreshes at once), and a refresh asked for while one runs is
+            // dropped: the next attempt starts from a strip no fill is busy with.
+            if (!WaitUntil([&] { return AppUser(*app).StripSettled(); }, kFillWaitMs, 50) || !app->WaitForIdle())
+                return -1;
         }
         return -1;
     }
     // Waits until the running fill (of the worker that started at line `in`) has put item k in
     // again, the strip having been emptied first; false when the worker ended meanwhile.
-    bool FilledUpTo(StripView& strip, int in, int k, int before) {
+    bool FilledUpTo(StripView& strip, int in, int k) {
         WaitUntil([&] {
             const int n = strip.Count();
-            return (n > k && n < before) || Log().Contains(kWorkerEnd, in);
+            return (n > k && n < listed) || Log().Contains(kWorkerEnd, in);
         }, kFillWaitMs);
         return !Log().Contains(kWorkerEnd, in);
     }
@@ -250,6 +256,7 @@ protected:
     AppFolder folder;
     std::unique_ptr<AppProcess> app;
     std::vector<std::string> repeats;   // what was tried again
+    int listed = 0;                     // the strip's count before the last worker started
 };
 
 TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOnceAfterIt) {
@@ -278,7 +285,8 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
     EXPECT_TRUE(dropped) << "no attempt landed while a worker ran";
 
     // A snapshot while the worker runs.
-    int in = DuringWorker([&](int) { return app->Click(IDC_SNAP); }, kRefresh, "snapshot");
+    int in = DuringWorker([&](int) { return DeliverClick(*app, "snapshot click", IDC_SNAP, kSnapIn); },
+                          kRefresh, "snapshot");
     ASSERT_GE(in, 0) << "no snapshot landed while a worker ran";
     ExpectOneRefreshAfter(in);
     const int afterSnapshots = strip.Count();
@@ -288,8 +296,7 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
     // flag clear (an attempt that came too late, and the one after the worker) opens item 1.
     shelltest::OpenHandlerLog opened;
     const int openFrom = Log().LineCount();
-    int before = strip.Count();
-    in = DuringWorker([&](int start) { return FilledUpTo(strip, start, 1, before) && strip.DoubleClick(1); },
+    in = DuringWorker([&](int start) { return FilledUpTo(strip, start, 1) && strip.DoubleClick(1); },
                       "CCorvaselDlg::OnNotify g_bUpdating=", "double click");
     ASSERT_GE(in, 0) << "no double click landed while a worker ran";
     std::vector<std::string> lines = Log().Lines();
@@ -306,10 +313,9 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
     for (const std::wstring& path : paths) EXPECT_EQ(0, _wcsicmp(media.Picture(L"IMG1001.jpg").c_str(), path.c_str()));
 
     // A delete while the worker runs: one item clicked, Delete, OK.
-    before = strip.Count();
     in = DuringWorker(
         [&](int start) {
-            if (!FilledUpTo(strip, start, 1, before) || !strip.Click(0) || !app->PressKeys({VK_DELETE})) return false;
+            if (!FilledUpTo(strip, start, 1) || !strip.Click(0) || !app->PressKeys({VK_DELETE})) return false;
             const MessageBoxInfo box = app->WaitForMessageBox();
             return box && app->PressButton(box, IDOK);
         },

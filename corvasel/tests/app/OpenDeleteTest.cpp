@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "AppTraceLines.h"
+#include "AppUser.h"
 #include "MainWindowControls.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
@@ -180,12 +180,8 @@ TEST(OpenDelete, DeleteDoesNothingWhileThePreviewIsEnlarged) {
 
     // 1280x800: the third row of the drop-down (320x240, 640x480, 1280x800, 1280x1024).
     int from = log.LineCount();
-    ASSERT_TRUE(app->Click(IDC_RESOLUTION));
-    ASSERT_TRUE(WaitUntil([&] { return app->Info(IDC_RESOLUTION_SEL).Visible(); }));
-    const int row = static_cast<int>(app->Send(app->Control(IDC_RESOLUTION_SEL), LB_GETITEMHEIGHT, 0, 0).value_or(0));
-    ASSERT_GT(row, 0);
-    ASSERT_TRUE(app->ClickAt(app->Control(IDC_RESOLUTION_SEL), POINT{45, 2 * row + row / 2}));
-    ASSERT_TRUE(log.WaitFor(kStillGraphOut, kAppWaitMs, from));
+    AppUser user(*app);
+    ASSERT_TRUE(user.ChooseResolution(2, SIZE{1280, 800})) << user.Failure();
     ASSERT_FALSE(log.Contains("Resolution: 640 x 480", from)) << log.Text();
     // The preview's double click as the static reports it (the video window over it takes the
     // pointer's clicks; how they reach the static is not this test's concern).

@@ -50,10 +50,10 @@ TEST(PropertyPages, FrameWhileRecordingAndTheWindowKeptInTheWorkArea) {
 
     // A recording started while the resolution drop-down is open: a choice there then only
     // closes it (no rebuild under the recording, the record button stays usable).
-    ASSERT_TRUE(app->Click(IDC_RESOLUTION));
+    ASSERT_TRUE(DeliverClick(*app, "resolution button click", IDC_RESOLUTION, kResolutionClick));
     ASSERT_TRUE(WaitUntil([&] { return app->Info(IDC_RESOLUTION_SEL).Visible(); }));
     int from = log.LineCount();
-    ASSERT_TRUE(app->Click(IDC_RECORD));
+    ASSERT_TRUE(DeliverClick(*app, "record click", IDC_RECORD, "CCorvaselDlg::OnBnClickedRecord[IN]"));
     ASSERT_TRUE(log.WaitFor(kRecordStartsBanner, kAppWaitMs, from)) << log.Text();
     ASSERT_TRUE(app->WaitForIdle());
     ASSERT_TRUE(app->Info(IDC_RESOLUTION_SEL).Visible());
@@ -74,7 +74,7 @@ TEST(PropertyPages, FrameWhileRecordingAndTheWindowKeptInTheWorkArea) {
     EXPECT_EQ(1024 - 636, app->Info(main).rect.top);
 
     // The property frame: the dialog is disabled, its record clock goes on.
-    ASSERT_TRUE(app->Click(IDC_PROPERTIES));
+    ASSERT_TRUE(DeliverClick(*app, "properties click", IDC_PROPERTIES, "CCorvaselDlg::OnBnClickedProperties[IN]"));
     HWND frame = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (frame = CameraPageFrame(*app)) != nullptr; })) << "the camera's page";
     from = log.LineCount();
@@ -94,7 +94,7 @@ TEST(PropertyPages, FrameWhileRecordingAndTheWindowKeptInTheWorkArea) {
     EXPECT_TRUE(WaitUntil([&] { return app->Info(main).Enabled(); })) << "and the dialog is enabled again";
 
     from = log.LineCount();
-    ASSERT_TRUE(app->Click(IDC_RECORD));
+    ASSERT_TRUE(DeliverClick(*app, "record click", IDC_RECORD, "CCorvaselDlg::OnBnClickedRecord[IN]"));
     ASSERT_TRUE(log.WaitFor(kRecordOut, kAppWaitMs, from));
     ASSERT_TRUE(app->WaitForIdle());
 

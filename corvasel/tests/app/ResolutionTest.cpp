@@ -66,10 +66,11 @@ protected:
     // the double-click time make a double click, which an owner-drawn button reports as such,
     // not as a click: each click goes to another spot than the last.
     void OpenMenu() {
-        const int from = Log().LineCount();
+        const ULONGLONG mark = Log().Mark();
         m_clickSpot = (m_clickSpot + 1) % 2;
-        ASSERT_TRUE(m_app->ClickAt(Control(IDC_RESOLUTION), POINT{25 + 40 * m_clickSpot, 15}));
-        ASSERT_TRUE(Log().WaitFor(kResolutionClick, kAppWaitMs, from));
+        ASSERT_TRUE(DeliverClickAt(*m_app, "resolution button click", Control(IDC_RESOLUTION),
+                                   POINT{25 + 40 * m_clickSpot, 15}, 1,
+                                   [&] { return Log().ContainsSince(kResolutionClick, mark); }));
         ASSERT_TRUE(WaitUntil([&] { return MenuShown(); }));
         // The handler has finished (it shows the drop-down before it disables the strip).
         ASSERT_TRUE(m_app->WaitForIdle());
@@ -125,7 +126,11 @@ protected:
 
     // Double click on the preview area at a point of its client area that the video does not
     // cover.
-    void DoubleClickPreview(POINT at) { ASSERT_TRUE(m_app->ClickAt(Control(IDC_PREVIEW), at, MouseButton::Left, 2)); }
+    void DoubleClickPreview(POINT at) {
+        const ULONGLONG mark = Log().Mark();
+        ASSERT_TRUE(DeliverClickAt(*m_app, "double click on the preview", Control(IDC_PREVIEW), at, 2,
+                                   [&] { return Log().ContainsSince("CCorvaselDlg::OnStnDblclickPreview[IN]", mark); }));
+    }
     // The double click where the video covers the preview, as the preview area reports it: Wine's
     // video window class has no CS_DBLCLKS, so a real double click on the video reaches the
     // preview (its message drain) as two single clicks.

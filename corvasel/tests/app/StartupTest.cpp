@@ -12,6 +12,7 @@
 
 #include "AppTestSupport.h"
 #include "AppTraceLines.h"
+#include "MainWindowControls.h"
 #include "PreviewCheck.h"
 
 using namespace apptest;
@@ -43,14 +44,14 @@ void ExpectLayout(const AppProcess& app, const Layout& layout) {
     EXPECT_EQ(layout.window.cx, main.Width());
     EXPECT_EQ(layout.window.cy, main.Height());
     EXPECT_EQ(kCorvaselCaption, main.text);
-    const RECT preview = ClientRectOf(app, 1003);
+    const RECT preview = ClientRectOf(app, IDC_PREVIEW);
     EXPECT_EQ(0, preview.left);
     EXPECT_EQ(0, preview.top);
-    EXPECT_EQ(layout.preview.cx, app.Info(1003).ClientWidth());
-    EXPECT_EQ(layout.preview.cy, app.Info(1003).ClientHeight());
-    EXPECT_EQ(140, ClientRectOf(app, 1027).left);
-    EXPECT_EQ(layout.menuTop, ClientRectOf(app, 1027).top);
-    EXPECT_FALSE(app.Info(1027).Visible()) << "the drop-down is hidden until it is opened";
+    EXPECT_EQ(layout.preview.cx, app.Info(IDC_PREVIEW).ClientWidth());
+    EXPECT_EQ(layout.preview.cy, app.Info(IDC_PREVIEW).ClientHeight());
+    EXPECT_EQ(140, ClientRectOf(app, IDC_RESOLUTION_SEL).left);
+    EXPECT_EQ(layout.menuTop, ClientRectOf(app, IDC_RESOLUTION_SEL).top);
+    EXPECT_FALSE(app.Info(IDC_RESOLUTION_SEL).Visible()) << "the drop-down is hidden until it is opened";
 }
 
 // The live picture: the test camera's colour bars and a frame number that goes on.
@@ -101,13 +102,14 @@ void ExpectControlsLook(AppProcess& app, const AppFolder& folder, const Layout& 
     const struct {
         int id;
         int bitmap;
-    } buttons[] = {{1002, 153}, {1023, 154}, {1024, 155}, {1028, 166}, {1025, 156}};
+    } buttons[] = {{IDC_SNAP, IDB_SNAP}, {IDC_RECORD, IDB_RECORD}, {IDC_DELIMG, IDB_DELETE},
+                   {IDC_RESOLUTION, IDB_RES_640X480}, {IDC_PROPERTIES, IDB_PROPERTIES}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.id);
         EXPECT_TRUE(WaitUntil([&] { return MatchWithBitmap(app.CaptureClient(b.id), folder.ExePath(), b.bitmap) > 0.95; }))
             << MatchWithBitmap(app.CaptureClient(b.id), folder.ExePath(), b.bitmap);
     }
-    const BitmapPixels strip = app.CaptureClient(1014);
+    const BitmapPixels strip = app.CaptureClient(IDC_THUMBNAIL_LIST);
     ASSERT_GT(strip.width, 0);
     EXPECT_GT(strip.Count(RGB(99, 99, 99)), static_cast<int>(strip.pixels.size()) * 95 / 100) << "grey strip";
 
@@ -143,7 +145,7 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     ExpectLivePicture(*app);
     ExpectControlsLook(*app, folder, kLarge);
     EXPECT_EQ((std::vector<std::wstring>{L"320x240", L"640x480", L"1280x800", L"1280x1024"}), MenuEntries(*app));
-    EXPECT_EQ(84, app->Info(1027).Height());
+    EXPECT_EQ(84, app->Info(IDC_RESOLUTION_SEL).Height());
 
     // The graph: discovery, the connections in order, the renderer after VMR-9's refusal.
     EXPECT_TRUE(log.Contains(kFoundBrisa));
@@ -204,14 +206,17 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     ASSERT_TRUE(app->Post(WM_SYSCOMMAND, 0x0010, 0));
     const HWND about = WaitForAboutBox(*app);
     ASSERT_TRUE(about);
-    ASSERT_TRUE(app->Click(::GetDlgItem(about, IDOK)));
-    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(about); }));
+    const HWND ok = ::GetDlgItem(about, IDOK);
+    const WindowInfo okInfo = app->Info(ok);
+    ASSERT_TRUE(okInfo);
+    EXPECT_TRUE(DeliverClickAt(*app, "about box OK click", ok, POINT{okInfo.ClientWidth() / 2, okInfo.ClientHeight() / 2},
+                               1, [&] { return !::IsWindow(about); }));
 
     // A mouse move over the frame closes the open drop-down.
-    ASSERT_TRUE(app->Click(1028));
-    ASSERT_TRUE(WaitUntil([&] { return app->Info(1027).Visible(); }));
+    ASSERT_TRUE(DeliverClick(*app, "resolution button click", IDC_RESOLUTION, kResolutionClick));
+    ASSERT_TRUE(WaitUntil([&] { return app->Info(IDC_RESOLUTION_SEL).Visible(); }));
     ASSERT_TRUE(app->MoveMouseTo(app->MainWindow(), POINT{400, -8}));   // the caption
-    EXPECT_TRUE(WaitUntil([&] { return !app->Info(1027).Visible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !app->Info(IDC_RESOLUTION_SEL).Visible(); }));
 
     // Minimized, the window shows the application icon.
     ::ShowWindowAsync(app->MainWindow(), SW_MINIMIZE);
@@ -261,11 +266,11 @@ TEST(Startup, SmallLayoutBelow768AndSuspendWithTheAboutBoxOpen) {
     const struct {
         int entry, code;
     } choices[] = {{0, 1}, {2, 2}, {3, 3}};
-    const HWND menu = app->Control(1027);
+    const HWND menu = app->Control(IDC_RESOLUTION_SEL);
     for (const auto& choice : choices) {
         const int from = log.LineCount();
         ASSERT_TRUE(app->Post(menu, LB_SETCURSEL, choice.entry, 0));
-        ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(1027, LBN_SELCHANGE), reinterpret_cast<LPARAM>(menu)));
+        ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(IDC_RESOLUTION_SEL, LBN_SELCHANGE), reinterpret_cast<LPARAM>(menu)));
         ASSERT_TRUE(log.WaitFor(kStillGraphOut, kAppWaitMs, from)) << log.Text();
         EXPECT_TRUE(VideoWindowPlacedFor(*app, choice.code, false));
     }

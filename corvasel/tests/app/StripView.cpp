@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "AppTestSupport.h"
 #include "MainWindowControls.h"
 #include "TestDesktop.h"
 #include "WindowInfo.h"
@@ -140,11 +141,19 @@ POINT StripView::Centre(int k) {
 }
 
 bool StripView::Click(int k) {
-    return m_app.ClickAt(Window(), Centre(k));
+    return DeliverClick("click on strip item " + std::to_string(k), k, 1);
 }
 
 bool StripView::DoubleClick(int k) {
-    return m_app.ClickAt(Window(), Centre(k), MouseButton::Left, 2);
+    return DeliverClick("double click on strip item " + std::to_string(k), k, 2);
+}
+
+bool StripView::DeliverClick(const std::string& what, int k, int clicks) {
+    // Every click in the strip, on an item or not, comes to the dialog as NM_CLICK, which
+    // writes the entry line: the sign that the click (a double click's first) arrived.
+    const ULONGLONG mark = m_app.Log().Mark();
+    return DeliverClickAt(m_app, what, Window(), Centre(k), clicks,
+                          [&] { return m_app.Log().ContainsSince("CCorvaselDlg::OnNotify[IN]", mark); });
 }
 
 bool StripView::ShiftClick(int k) {
@@ -177,7 +186,7 @@ bool StripView::SelectRange(int first, int last, std::string* failure) {
         const int before = SelectedCount();
         const int beforeMark = SelectionMark();
         if (!m_app.DeliverInput(
-                "click on strip item " + std::to_string(first), [&] { return Click(first); },
+                "click on strip item " + std::to_string(first), [&] { return m_app.ClickAt(Window(), Centre(first)); },
                 [&] { return only(first) || SelectedCount() != before || SelectionMark() != beforeMark; }, failure))
             return false;
         if (!WaitUntil([&] { return only(first); }, 5000)) {

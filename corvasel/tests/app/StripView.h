@@ -1,4 +1,4 @@
-// The capture application's thumbnail strip (control 1014) as the media library's tests see and
+// The capture application's thumbnail strip (IDC_THUMBNAIL_LIST) as the media library's tests see and
 // use it: item count and states through list-view messages that carry no pointers, each item's
 // 80 x 60 thumbnail from the screen, and clicks on an item. Items lie in one row at an 86-pixel
 // pitch; the first thumbnail's place in the strip is found on the screen (the first pixel that
@@ -40,7 +40,9 @@ public:
     // The part of item k's icon rectangle that the screen shows (inside the strip's client area
     // and the dialog's), from the screen; empty when none is shown.
     BitmapPixels ShownPart(int k) const;
-    // Clicks at the centre of item k's thumbnail: once, twice, or once with Shift held.
+    // Clicks at the centre of item k's thumbnail, once or twice, given through
+    // AppProcess::DeliverInput (false, the reason printed, when never arrived); and once with
+    // Shift held, given once (SelectRange judges it).
     bool Click(int k);
     bool DoubleClick(int k);
     bool ShiftClick(int k);
@@ -55,6 +57,7 @@ public:
     std::string Layout();
 
 private:
+    bool DeliverClick(const std::string& what, int k, int clicks);
     int Pitch();
     bool FindOrigin();
     POINT Centre(int k);
