@@ -29,6 +29,9 @@ constexpr char kRecordOut[] = "CCorvaselDlg::OnBnClickedRecord[OUT]";
 constexpr char kClipRefused[] = "CCorvaselDlg::OnBnClickedRecord m_recordLenthInSec=";
 constexpr char kCaptureGraphOut[] = "CCorvaselDlg::InitCaptureGraph[OUT]";
 
+// The preview's double click (the enlarged preview).
+constexpr char kPreviewDoubleClick[] = "CCorvaselDlg::OnStnDblclickPreview[IN]";
+
 // The resolution button.
 constexpr char kResolutionClick[] = "CCorvaselDlg::OnBnClickedResolution[IN]";
 

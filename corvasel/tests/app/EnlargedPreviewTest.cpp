@@ -39,7 +39,7 @@ protected:
     void DoubleClickPreview(POINT at) {
         const ULONGLONG mark = Log().Mark();
         ASSERT_TRUE(DeliverClickAt(*m_app, "double click on the preview", m_app->Control(IDC_PREVIEW), at, 2,
-                                   [&] { return Log().ContainsSince("CCorvaselDlg::OnStnDblclickPreview[IN]", mark); }));
+                                   [&] { return Log().ContainsSince(kPreviewDoubleClick, mark); }));
     }
 
     // Waits for the dialog's window rectangle, then for the handler that set it to finish (it

@@ -129,7 +129,7 @@ protected:
     void DoubleClickPreview(POINT at) {
         const ULONGLONG mark = Log().Mark();
         ASSERT_TRUE(DeliverClickAt(*m_app, "double click on the preview", Control(IDC_PREVIEW), at, 2,
-                                   [&] { return Log().ContainsSince("CCorvaselDlg::OnStnDblclickPreview[IN]", mark); }));
+                                   [&] { return Log().ContainsSince(kPreviewDoubleClick, mark); }));
     }
     // The double click where the video covers the preview, as the preview area reports it: Wine's
     // video window class has no CS_DBLCLKS, so a real double click on the video reaches the
