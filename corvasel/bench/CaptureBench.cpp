@@ -14,6 +14,7 @@
 
 #include "AppTestSupport.h"
 #include "FramePattern.h"
+#include "MainWindowControls.h"
 #include "MediaTestSupport.h"
 #include "SideBySide.h"
 #include "StillJpeg.h"
@@ -63,11 +64,11 @@ bool EncodeOnce(const std::wstring& bmp, const std::wstring& jpeg, const CLSID& 
 }
 
 bool PostSnapClick(const AppProcess& app) {
-    return app.Post(WM_COMMAND, MAKEWPARAM(kSnapButton, BN_CLICKED), reinterpret_cast<LPARAM>(app.Control(kSnapButton)));
+    return app.Post(WM_COMMAND, MAKEWPARAM(IDC_SNAP, BN_CLICKED), reinterpret_cast<LPARAM>(app.Control(IDC_SNAP)));
 }
 
 bool SendRecordClick(const AppProcess& app) {
-    return app.Send(WM_COMMAND, MAKEWPARAM(kRecordButton, BN_CLICKED), reinterpret_cast<LPARAM>(app.Control(kRecordButton)),
+    return app.Send(WM_COMMAND, MAKEWPARAM(IDC_RECORD, BN_CLICKED), reinterpret_cast<LPARAM>(app.Control(IDC_RECORD)),
                     60000)
         .has_value();
 }

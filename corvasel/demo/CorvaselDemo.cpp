@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "AppProcess.h"
+#include "AppTraceLines.h"
 #include "FileUtil.h"
+#include "MainWindowControls.h"
 #include "PreviewCheck.h"
 #include "Wait.h"
 
@@ -109,11 +111,7 @@ bool Finished(const std::wstring& path) {
 }
 
 // The trace lines the demo reads.
-const char kSnapIn[] = "CCorvaselDlg::OnSnap [IN]";
-const char kStillTaken[] = "CSampleGrabberCB::CopyBitmap[IN]";
-const char kFillEnd[] = "CCorvaselDlg::ThreadDrawThumbnails[O";
 const char kClockAtFive[] = "RecordClockTimer m_recordLenthInSec=5";
-const char kRecordIn[] = "CCorvaselDlg::OnBnClickedRecord m_nCapState==";
 
 // The application ignores the snapshot button for 300 ms after the end of its start-up; the
 // demo waits a little longer.
@@ -157,11 +155,11 @@ public:
         const bool media = !FileNames(ShellFolder(CSIDL_MYPICTURES), L"IMG*.jpg").empty() ||
                            !FileNames(ShellFolder(CSIDL_MYVIDEO), L"AVI*.avi").empty();
         WaitUntil([&] {
-            if (apptest::MatchWithBitmap(m_app->CaptureClient(IDC_RESOLUTION_BUTTON), m_folder.ExePath(),
-                                         IDB_RESOLUTION_640X480) <= 0.9)
+            if (apptest::MatchWithBitmap(m_app->CaptureClient(IDC_RESOLUTION), m_folder.ExePath(),
+                                         IDB_RES_640X480) <= 0.9)
                 return false;
-            if (media) return m_folder.Log().Contains(kFillEnd) && m_app->WaitForIdle();
-            const BitmapPixels strip = m_app->CaptureClient(IDC_THUMBNAIL_STRIP);
+            if (media) return m_folder.Log().Contains(kWorkerEnd) && m_app->WaitForIdle();
+            const BitmapPixels strip = m_app->CaptureClient(IDC_THUMBNAIL_LIST);
             return strip.width > 0 && strip.Count(RGB(99, 99, 99)) > static_cast<int>(strip.pixels.size()) * 9 / 10;
         });
         if (!SavePng(m_app->Capture(m_app->Info(m_app->MainWindow()).rect), path))
@@ -177,13 +175,13 @@ public:
         const auto newPicture = [&] { return !NewName(before, FileNames(folder, L"IMG*.jpg")).empty(); };
         WaitUntil([&] { return ::GetTickCount64() >= m_startupSeen + kStartupWindowMs; }, kStartupWindowMs + 100);
         int from = 0;
-        if (!ClickUntilArrived(L"snapshot", IDC_SNAP_BUTTON, kSnapIn, newPicture, &from)) return false;
+        if (!ClickUntilArrived(L"snapshot", IDC_SNAP, kSnapIn, newPicture, &from)) return false;
         // The whole snapshot runs inside the click's handler: once the application is idle again,
         // a taken click has begun the still's conversion. Anything else is a refusal (a click too
         // soon, a full disk, no down scaler).
         if (!m_app->WaitForIdle()) return Fail(L"corvasel.exe does not answer after the snapshot click");
-        if (!m_folder.Log().Contains(kStillTaken, from) && !newPicture()) {
-            return Fail(L"the application refused the snapshot click (no \"" + Widen(kStillTaken) +
+        if (!m_folder.Log().Contains(kCopyIn, from) && !newPicture()) {
+            return Fail(L"the application refused the snapshot click (no \"" + Widen(kCopyIn) +
                         L"\" line after its \"" + Widen(kSnapIn) + L"\")");
         }
         std::wstring name;
@@ -205,14 +203,14 @@ public:
         const auto noChange = [] { return false; };
         const AppLog log = m_folder.Log();
         int from = 0;
-        if (!ClickUntilArrived(L"record", IDC_RECORD_BUTTON, kRecordIn, noChange, &from)) return false;
-        if (!log.WaitFor("Record Starts", kAppWaitMs, from)) return Fail(L"the recording did not start");
+        if (!ClickUntilArrived(L"record", IDC_RECORD, kRecordClick, noChange, &from)) return false;
+        if (!log.WaitFor(kRecordStartsWords, kAppWaitMs, from)) return Fail(L"the recording did not start");
         // Five seconds by the application's own record clock, which starts once the recording
         // graph runs (seconds under load) and by which a stop keeps or drops the clip.
         if (!log.WaitFor(kClockAtFive, 2 * kAppWaitMs, from))
             return Fail(L"the record clock did not reach five seconds");
-        if (!ClickUntilArrived(L"record (stop)", IDC_RECORD_BUTTON, kRecordIn, noChange, &from)) return false;
-        if (!log.WaitFor("Record Stops", kAppWaitMs, from)) return Fail(L"the recording did not stop");
+        if (!ClickUntilArrived(L"record (stop)", IDC_RECORD, kRecordClick, noChange, &from)) return false;
+        if (!log.WaitFor(kRecordStopsWords, kAppWaitMs, from)) return Fail(L"the recording did not stop");
         std::wstring name;
         if (!WaitUntil([&] {
                 name = NewName(before, FileNames(folder, L"AVI*.avi"));
@@ -249,7 +247,7 @@ public:
         }
         if (m_app) {
             std::fprintf(stderr, "demo: windows: %s\n", m_app->WindowReport().c_str());
-            const WindowInfo snap = m_app->Info(IDC_SNAP_BUTTON);
+            const WindowInfo snap = m_app->Info(IDC_SNAP);
             HWND front = ::GetForegroundWindow();
             std::fprintf(stderr, "demo: snapshot button %s%s; foreground window \"%s\"\n",
                          snap ? (snap.Visible() ? "visible" : "hidden") : "missing",
@@ -292,12 +290,6 @@ private:
         std::fprintf(stderr, "demo: %s\n", Narrow(what).c_str());
         return false;
     }
-
-    static const int IDC_SNAP_BUTTON = 1002;
-    static const int IDC_RECORD_BUTTON = 1023;
-    static const int IDC_THUMBNAIL_STRIP = 1014;
-    static const int IDC_RESOLUTION_BUTTON = 1028;
-    static const int IDB_RESOLUTION_640X480 = 166;
 
     AppFolder m_folder;
     std::unique_ptr<AppProcess> m_app;

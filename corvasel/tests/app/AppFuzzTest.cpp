@@ -29,9 +29,9 @@
 #include "FuzzCaseNote.h"
 #include "FuzzRandom.h"
 #include "JpegEncoder.h"
+#include "MainWindowControls.h"
 #include "RegistryBackup.h"
 #include "StressSupport.h"
-#include "resource.h"
 
 using namespace apptest;
 

@@ -4,31 +4,16 @@
 
 #include <optional>
 
+#include "AppTraceLines.h"
 #include "FileUtil.h"
+#include "MainWindowControls.h"
 
 namespace apptest {
 
 namespace {
 
-const int kSnap = 1002;
-const int kPreview = 1003;
-const int kStrip = 1014;
-const int kRecord = 1023;
-const int kResolutionList = 1027;
-const int kResolutionButton = 1028;
-
-const char kSnapIn[] = "CCorvaselDlg::OnSnap [IN]";
-const char kCopyIn[] = "CSampleGrabberCB::CopyBitmap[IN]";
 const char kCopyOut[] = "CSampleGrabberCB::CopyBitmap[OUT]";
-const char kRecordClick[] = "CCorvaselDlg::OnBnClickedRecord m_nCapState==";
-const char kRecordStarts[] = "CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Starts";
-const char kRecordStops[] = "CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Stops";
-const char kRecordOut[] = "CCorvaselDlg::OnBnClickedRecord[OUT]";
-const char kClipRefused[] = "CCorvaselDlg::OnBnClickedRecord m_recordLenthInSec=";
 const char kTick[] = "RecordClockTimer m_recordLenthInSec=";
-const char kResolutionClick[] = "CCorvaselDlg::OnBnClickedResolution[IN]";
-const char kStillGraphIn[] = "CCorvaselDlg::InitStillGraph[IN]";
-const char kStillGraphOut[] = "CCorvaselDlg::InitStillGraph[OUT]";
 
 // The application takes a snapshot click 300 ms after the last one it handled; the driver
 // measures from when it saw that click's line, which is later.
@@ -85,10 +70,10 @@ bool AppUser::DeliverClick(const std::string& what, int id, const std::string& s
 bool AppUser::SnapClick(ULONGLONG mark) {
     // A click while recording writes nothing at all: nothing to wait for, nothing to learn.
     if (Recording()) return Fail("a snapshot asked for while recording");
-    const WindowInfo button = m_app.Info(kSnap);
+    const WindowInfo button = m_app.Info(IDC_SNAP);
     if (!button.Visible() || !button.Enabled())
         return Fail(std::string("the snapshot button is ") + (button.Visible() ? "disabled" : "hidden"));
-    if (!DeliverClick("snapshot click", kSnap, kSnapIn, mark)) return false;
+    if (!DeliverClick("snapshot click", IDC_SNAP, kSnapIn, mark)) return false;
     m_lastSnapTick = ::GetTickCount64();
     // The click is handled in one go on the window's thread, or waits in a box it shows.
     if (!m_app.WaitForIdle()) return Fail("the window does not answer after a snapshot click", mark);
@@ -134,7 +119,7 @@ MessageBoxInfo AppUser::SnapshotRefusedWithBox() {
 bool AppUser::StartRecording() {
     if (Recording()) return Fail("a recording started while recording");
     const ULONGLONG mark = m_log.Mark();
-    if (!DeliverClick("record click (start)", kRecord, kRecordClick, mark)) return false;
+    if (!DeliverClick("record click (start)", IDC_RECORD, kRecordClick, mark)) return false;
     // Handled in one go (the recording graph is built in the click's handler), or waiting in the
     // box of a refusal.
     if (!m_app.WaitForIdle()) return Fail("the window does not answer after the record click", mark);
@@ -150,7 +135,7 @@ MessageBoxInfo AppUser::RecordingRefusedWithBox() {
         Fail("a recording start asked for while recording");
         return MessageBoxInfo();
     }
-    if (!DeliverClick("record click (start)", kRecord, kRecordClick, mark)) return MessageBoxInfo();
+    if (!DeliverClick("record click (start)", IDC_RECORD, kRecordClick, mark)) return MessageBoxInfo();
     // The refusal's box answers the idle check from its own loop, so it is there by now.
     if (!m_app.WaitForIdle()) {
         Fail("the window does not answer after the record click", mark);
@@ -167,7 +152,7 @@ MessageBoxInfo AppUser::RecordingRefusedWithBox() {
 bool AppUser::StopRecording() {
     if (!Recording()) return Fail("a recording stopped that is not running");
     const ULONGLONG mark = m_log.Mark();
-    if (!DeliverClick("record click (stop)", kRecord, kRecordClick, mark)) return false;
+    if (!DeliverClick("record click (stop)", IDC_RECORD, kRecordClick, mark)) return false;
     m_recording = false;
     m_stopMark = mark;
     // A full disk's stop shows its box before its end.
@@ -205,7 +190,7 @@ bool AppUser::WaitForRecordingRestart() {
 int AppUser::RecordTicksAtStop() const {
     int ticks = 0;
     for (const std::string& line : m_log.LinesSince(m_recordMark)) {
-        if (line.find("Record Stops") != std::string::npos) return ticks;
+        if (line.find(kRecordStopsWords) != std::string::npos) return ticks;
         const size_t at = line.find(kTick);
         if (at != std::string::npos) ticks = std::atoi(line.c_str() + at + sizeof(kTick) - 1);
     }
@@ -218,7 +203,7 @@ bool AppUser::LastClipRefused() const {
 
 bool AppUser::RecordCycle(bool keep, bool* pKept) {
     if (!StartRecording()) return false;
-    if (!m_log.WaitForSince("CCorvaselDlg::InitCaptureGraph[OUT]", m_recordMark))
+    if (!m_log.WaitForSince(kCaptureGraphOut, m_recordMark))
         return Fail("the recording graph was never built", m_recordMark);
     // A clip of 4 record-clock seconds or more is kept: stop after the fifth, which the clock logs.
     if (keep && !WaitForRecordTick(5)) return false;
@@ -231,11 +216,11 @@ bool AppUser::RecordCycle(bool keep, bool* pKept) {
 // ---- other steps
 
 bool AppUser::ChooseResolution(int row, SIZE size) {
-    const HWND list = m_app.Control(kResolutionList);
+    const HWND list = m_app.Control(IDC_RESOLUTION_SEL);
     const ULONGLONG mark = m_log.Mark();
     std::string failure;
     if (!m_app.Info(list).Visible() &&
-        !DeliverClick("resolution button click", kResolutionButton, kResolutionClick, mark))
+        !DeliverClick("resolution button click", IDC_RESOLUTION, kResolutionClick, mark))
         return false;
     if (!WaitUntil([&] { return m_app.Info(list).Visible(); })) return Fail("the resolution button opened no list", mark);
     // The row's middle, from the list's own row height and first visible row.
@@ -258,7 +243,7 @@ bool AppUser::ChooseResolution(int row, SIZE size) {
 }
 
 bool AppUser::ToggleEnlarged(int expectedWidth) {
-    const HWND preview = m_app.Control(kPreview);
+    const HWND preview = m_app.Control(IDC_PREVIEW);
     const ULONGLONG mark = m_log.Mark();
     const int before = m_app.Info(m_app.MainWindow()).Width();
     std::string failure;
@@ -268,7 +253,7 @@ bool AppUser::ToggleEnlarged(int expectedWidth) {
                 "double click on the preview", [&] { return m_app.ClickAt(preview, POINT{320, 20}, MouseButton::Left, 2); },
                 [&] { return m_app.Info(m_app.MainWindow()).Width() != before; }, &failure))
             return Fail(failure, mark);
-    } else if (!m_app.Post(WM_COMMAND, MAKEWPARAM(kPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(preview))) {
+    } else if (!m_app.Post(WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, STN_DBLCLK), reinterpret_cast<LPARAM>(preview))) {
         return Fail("the preview's double-click notification was not posted");
     }
     if (!WaitUntil([&] { return m_app.Info(m_app.MainWindow()).Width() == expectedWidth; }))
@@ -288,11 +273,11 @@ bool AppUser::DisplayChange() {
 }
 
 int AppUser::StripItems() const {
-    return static_cast<int>(m_app.Send(m_app.Control(kStrip), LVM_GETITEMCOUNT, 0, 0).value_or(-1));
+    return static_cast<int>(m_app.Send(m_app.Control(IDC_THUMBNAIL_LIST), LVM_GETITEMCOUNT, 0, 0).value_or(-1));
 }
 
 int AppUser::StripSelected() const {
-    return static_cast<int>(m_app.Send(m_app.Control(kStrip), LVM_GETSELECTEDCOUNT, 0, 0).value_or(-1));
+    return static_cast<int>(m_app.Send(m_app.Control(IDC_THUMBNAIL_LIST), LVM_GETSELECTEDCOUNT, 0, 0).value_or(-1));
 }
 
 bool AppUser::StripSettled() const {
@@ -306,7 +291,7 @@ bool AppUser::StripSettled() const {
         if (line.find("CCorvaselDlg::OnBnClickedDirectory[IN] g_bUpdating=1") != std::string::npos) pending = true;
         else if (line.find("==>ThumbRetryTimer") != std::string::npos) pending = false;
         else if (line.find("CCorvaselDlg::StartThumbnailWorker[IN]") != std::string::npos) filling = true;
-        else if (line.find("CCorvaselDlg::ThreadDrawThumbnails[O") != std::string::npos) filling = false;
+        else if (line.find(kWorkerEnd) != std::string::npos) filling = false;
     }
     return !pending && !filling;
 }

@@ -10,6 +10,7 @@
 
 #include "CameraPersonality.h"
 #include "FileUtil.h"
+#include "MainWindowControls.h"
 #include "RegistryBackup.h"
 #include "RegistryHardwareState.h"
 #include "Scenario.h"
@@ -18,8 +19,6 @@
 namespace apptest {
 
 namespace {
-
-const int kResolutionList = 1027;
 
 struct StoredSetting {   // how the test bed keeps a picture setting
     LONG value;
@@ -173,7 +172,7 @@ UINT ShownBitmap(const AppProcess& app, HWND window, const std::vector<UINT>& ca
 }
 
 bool ClickResolutionEntry(AppProcess& app, int index) {
-    HWND list = app.Control(kResolutionList);
+    HWND list = app.Control(IDC_RESOLUTION_SEL);
     if (!app.Info(list).Visible()) return false;
     RECT item = {};
     auto itemRect = [&] {

@@ -99,7 +99,7 @@ BitmapPixels AppBitmap(UINT id);
 // top-left corner); 0 when nothing could be compared.
 UINT ShownBitmap(const AppProcess& app, HWND window, const std::vector<UINT>& candidates);
 
-// A real click on entry `index` of the open resolution drop-down (control 1027), scrolled into
+// A real click on entry `index` of the open resolution drop-down (IDC_RESOLUTION_SEL), scrolled into
 // view first as a user would scroll it, given through AppProcess::DeliverInput; false (the
 // reason printed) when it could not be given or never arrived.
 bool ClickResolutionEntry(AppProcess& app, int index);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "AppUser.h"
+#include "MainWindowControls.h"
 #include "MediaTestSupport.h"
 #include "PreviewCheck.h"
 #include "RegistryBackup.h"
@@ -63,7 +65,7 @@ TEST(Discovery, FirstSupportedCameraWithAFriendlyNameIsTaken) {
     EXPECT_EQ(2, log.Count("chkDeviceIdProceed FOUND!!!"));
     EXPECT_TRUE(log.Contains("CCorvaselDlg::CheckResolution m_bDeviceHasSSVGA (1280x720)=1"));
     EXPECT_EQ((std::vector<std::wstring>{L"320x240", L"640x480"}), MenuEntries(*app)) << "a VGA module's list";
-    EXPECT_EQ(56, app->Info(1027).Height());
+    EXPECT_EQ(56, app->Info(IDC_RESOLUTION_SEL).Height());
     const auto filters = RotGraphFilters(app->Id());
     ASSERT_TRUE(filters);
     EXPECT_EQ((std::vector<std::wstring>{L"Cap", L"Kavrel Down Scaler", L"SmartTee Filter", L"VMR"}),
@@ -99,10 +101,10 @@ TEST(Discovery, TwoIdsInOnePathAndACameraWithoutGetFormat) {
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     const AppLog log = folder.Log();
 
-    EXPECT_EQ(2, log.Count("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> BrisaCam [1.3M]")) << log.Text();
+    EXPECT_EQ(2, log.Count(kFoundBrisa)) << log.Text();
     EXPECT_FALSE(log.Contains("CorlaCam"));
     EXPECT_EQ((std::vector<std::wstring>{L"320x240", L"640x480", L"1280x800", L"1280x1024"}), MenuEntries(*app));
-    EXPECT_EQ(84, app->Info(1027).Height());
+    EXPECT_EQ(84, app->Info(IDC_RESOLUTION_SEL).Height());
     // No format was set (GetFormat failed), and the camera shows its own 640x480 picture.
     EXPECT_FALSE(LastFormatRequest(path));
     EXPECT_FALSE(log.Contains("Cannot set format"));

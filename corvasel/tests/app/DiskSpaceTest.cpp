@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "AppUser.h"
 #include "MediaTestSupport.h"
 #include "Prerequisite.h"
@@ -59,10 +60,9 @@ private:
 // Waits for the end of the stop of the recording that began at `recordingMark`: the record
 // handler's exit line after "Record Stops" (its start wrote one too).
 bool StopEnded(const AppLog& log, ULONGLONG recordingMark) {
-    const char kStops[] = "CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Stops";
-    if (!log.WaitForSince(kStops, recordingMark)) return false;
-    return log.WaitForSince("CCorvaselDlg::OnBnClickedRecord[OUT]",
-                            static_cast<ULONGLONG>(log.MarkAfter(kStops, recordingMark)));
+    if (!log.WaitForSince(kRecordStops, recordingMark)) return false;
+    return log.WaitForSince(kRecordOut,
+                            static_cast<ULONGLONG>(log.MarkAfter(kRecordStops, recordingMark)));
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ TEST(DiskSpace, ThresholdsOfSnapshotAndRecordingOnDrivesOfExactSize) {
     EXPECT_EQ(L"Glimmora", box.caption);
     EXPECT_EQ(L"Disk is almost full and can't capture any video.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
-    EXPECT_FALSE(log.Contains("Record Starts", from));
+    EXPECT_FALSE(log.Contains(kRecordStartsWords, from));
     EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(videos));
     EXPECT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());

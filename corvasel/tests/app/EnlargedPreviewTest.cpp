@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "CameraSettingsSupport.h"
 #include "ConsoleRun.h"
-#include "resource.h"
+#include "MainWindowControls.h"
 
 using namespace apptest;
 
@@ -38,7 +39,7 @@ protected:
     void DoubleClickPreview(POINT at) {
         const ULONGLONG mark = Log().Mark();
         ASSERT_TRUE(DeliverClickAt(*m_app, "double click on the preview", m_app->Control(IDC_PREVIEW), at, 2,
-                                   [&] { return Log().ContainsSince("CCorvaselDlg::OnStnDblclickPreview[IN]", mark); }));
+                                   [&] { return Log().ContainsSince(kPreviewDoubleClick, mark); }));
     }
 
     // Waits for the dialog's window rectangle, then for the handler that set it to finish (it
@@ -70,7 +71,7 @@ TEST_F(EnlargedPreviewTest, RefusedOnASmallWorkAreaAndRestoredCentredOnAnySize) 
     HWND list = m_app->Control(IDC_RESOLUTION_SEL);
     ASSERT_TRUE(m_app->Post(list, LB_SETCURSEL, 2, 0));   // 1280x800
     ASSERT_TRUE(m_app->Post(WM_COMMAND, MAKEWPARAM(IDC_RESOLUTION_SEL, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list)));
-    ASSERT_TRUE(Log().WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from));
+    ASSERT_TRUE(Log().WaitFor(kStillGraphOut, kAppWaitMs, from));
 
     // 1100 x 1000: the enlarged dialog (1134 wide) does not fit; nothing changes.
     from = Log().LineCount();

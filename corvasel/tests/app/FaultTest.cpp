@@ -8,8 +8,10 @@
 
 #include <win/UniqueHandle.h>
 
+#include "AppTraceLines.h"
 #include "AppUser.h"
 #include "FaultTestSupport.h"
+#include "MainWindowControls.h"
 #include "MediaTestSupport.h"
 #include "Prerequisite.h"
 
@@ -17,15 +19,8 @@ using namespace apptest;
 
 namespace {
 
-const char kPreviewConnected[] = "CCorvaselDlg::InitStillGraph Video Capture <---> Down Scaler  OK!!!";
-const char kRecordOut[] = "CCorvaselDlg::OnBnClickedRecord[OUT]";
-const char kRecordStarts[] = "CCorvaselDlg::OnBnClickedRecord >>>>>>>>>>>>>>>> Record Starts";
 const char kNoDownScalerBox[] = "Could not create Down Scaler (is pexa.ax registered?)";
 const char kCameraBusyBox[] = "Camera is not installed or camera is occupied by another user";
-
-const int kPreview = 1003;
-const int kSnap = 1002;
-const int kRecord = 1023;
 
 // A 4-byte registry value of the camera's settings key; nullopt when missing.
 std::optional<DWORD> CameraValue(const wchar_t* name, DWORD* type = nullptr) {
@@ -101,7 +96,7 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
         EXPECT_FALSE(log.Contains(kPreviewConnected, from));
         EXPECT_FALSE(log.Contains("GetDownScaler Resolution", from));
         EXPECT_TRUE(app->MessageBoxes().empty());
-        EXPECT_FALSE(app->Info(kPreview).Visible());   // no stale picture
+        EXPECT_FALSE(app->Info(IDC_PREVIEW).Visible());   // no stale picture
 
         from = log.LineCount();
         ASSERT_TRUE(app->Post(WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768)));
@@ -119,7 +114,7 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
     int from = log.LineCount();
     ASSERT_TRUE(user.ChooseResolution(1)) << user.Failure();   // 640x480
     EXPECT_TRUE(log.Contains(kPreviewConnected, from)) << log.Text();
-    EXPECT_TRUE(app->Info(kPreview).Visible());
+    EXPECT_TRUE(app->Info(IDC_PREVIEW).Visible());
     ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0000.jpg"))) << user.Failure();
 
     {
@@ -134,7 +129,7 @@ TEST(Faults, CameraUnpluggedWhilePreviewRunsThenRebuilds) {
         ASSERT_TRUE(app->WaitForIdle());
         EXPECT_TRUE(app->MessageBoxes().empty());
         EXPECT_FALSE(log.Contains(kPreviewConnected, from));
-        EXPECT_FALSE(app->Info(kSnap).Enabled());   // the error box disables the snapshot for good
+        EXPECT_FALSE(app->Info(IDC_SNAP).Enabled());   // the error box disables the snapshot for good
     }
     from = log.LineCount();
     ASSERT_TRUE(user.ChooseResolution(1)) << user.Failure();
@@ -166,8 +161,8 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     DWORD type = 0;
     EXPECT_EQ(0xFFFFFFFFu, CameraValue(L"PowerlineFrequency", &type).value_or(0));
     EXPECT_EQ(static_cast<DWORD>(REG_BINARY), type);
-    EXPECT_TRUE(log.Contains("nPowerLineFrequency=-1 (From Registry!!!)"));
-    EXPECT_FALSE(log.Contains("(From glint_a.dll!!!)"));
+    EXPECT_TRUE(log.Contains(kFromRegistryUndetermined));
+    EXPECT_FALSE(log.Contains(kFromLibrary));
 
     ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(log.WaitFor("IsDiskFull=0 m_recordLenthInSec=5")) << log.Text();
@@ -196,7 +191,7 @@ TEST(Faults, NoMicrophoneNoPauseAudioNoLocaleLibrary) {
     ASSERT_TRUE(log.WaitForSince(kRecordOut, stop)) << log.Text();
     EXPECT_EQ(previews + 1, log.Count(kPreviewConnected));
     EXPECT_TRUE(app->MessageBoxes().empty());
-    EXPECT_FALSE(app->Info(kSnap).Enabled());
+    EXPECT_FALSE(app->Info(IDC_SNAP).Enabled());
     EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, MediaFolders::List(media.Videos(), L"AVI*"));
 
     ASSERT_TRUE(app->Post(WM_CLOSE));

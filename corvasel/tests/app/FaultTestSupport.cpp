@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "MainWindowControls.h"
 #include "ProcessRun.h"
 
 namespace apptest {
@@ -67,7 +68,7 @@ int RunTestbedTool(const std::wstring& arguments) {
 }
 
 int ThumbnailCount(const AppProcess& app) {
-    const std::optional<LRESULT> count = app.Send(app.Control(1014), LVM_GETITEMCOUNT, 0, 0);
+    const std::optional<LRESULT> count = app.Send(app.Control(IDC_THUMBNAIL_LIST), LVM_GETITEMCOUNT, 0, 0);
     return count ? static_cast<int>(*count) : -1;
 }
 

@@ -10,6 +10,7 @@
 #include "AviReader.h"
 #include "FramePattern.h"
 #include "JpegEncoder.h"
+#include "MainWindowControls.h"
 #include "ProcessRun.h"
 #include "RegistryBackup.h"
 
@@ -186,17 +187,17 @@ Clip ReadClip(const std::wstring& path) {
 }
 
 int StripCount(const AppProcess& app) {
-    auto answer = app.Send(app.Control(kStrip), LVM_GETITEMCOUNT, 0, 0);
+    auto answer = app.Send(app.Control(IDC_THUMBNAIL_LIST), LVM_GETITEMCOUNT, 0, 0);
     return answer ? static_cast<int>(*answer) : -1;
 }
 
 int StripSelected(const AppProcess& app) {
-    auto answer = app.Send(app.Control(kStrip), LVM_GETSELECTEDCOUNT, 0, 0);
+    auto answer = app.Send(app.Control(IDC_THUMBNAIL_LIST), LVM_GETSELECTEDCOUNT, 0, 0);
     return answer ? static_cast<int>(*answer) : -1;
 }
 
 int ResolutionEntries(const AppProcess& app) {
-    auto answer = app.Send(app.Control(kResolutionMenu), LB_GETCOUNT, 0, 0);
+    auto answer = app.Send(app.Control(IDC_RESOLUTION_SEL), LB_GETCOUNT, 0, 0);
     return answer ? static_cast<int>(*answer) : -1;
 }
 

@@ -17,16 +17,6 @@ namespace journey {
 
 using namespace testing_support;
 
-// Control ids of the main window.
-const int kSnap = 1002;
-const int kPreview = 1003;
-const int kStrip = 1014;
-const int kRecord = 1023;
-const int kDelete = 1024;
-const int kProperties = 1025;
-const int kResolutionMenu = 1027;
-const int kResolution = 1028;
-
 // The test bed's hardware state of every camera forgotten at construction and at the end
 // (testbed_register reset-hardware): the camera is new to the machine.
 class FreshHardware {

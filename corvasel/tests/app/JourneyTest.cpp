@@ -6,8 +6,10 @@
 #include <cctype>
 #include <map>
 
+#include "AppTraceLines.h"
 #include "AppUser.h"
 #include "JourneySupport.h"
+#include "MainWindowControls.h"
 #include "Prerequisite.h"
 #include "RegistryBackup.h"
 #include "TestMedia.h"
@@ -17,8 +19,7 @@ using namespace journey;
 
 namespace {
 
-const char kRecordStarts[] = ">>>>>>>>>>>>>>>> Record Starts <<<<<<<<<<<<<<<";
-const char kRecordStops[] = ">>>>>>>>>>>>>>>> Record Stops <<<<<<<<<<<<<<<";
+const char kRecordStopsBanner[] = ">>>>>>>>>>>>>>>> Record Stops <<<<<<<<<<<<<<<";
 
 std::wstring DefaultSettings() {
     return SettingsKey::kDefaultCamera;
@@ -35,7 +36,7 @@ std::wstring DefaultSettings() {
 // numbers), not a picture left standing on the screen.
 ::testing::AssertionResult PreviewIsLive(const AppProcess& app) {
     uint32_t first = 0, next = 0;
-    auto read = [&](uint32_t* number) { return testmedia::PictureFrameNumber(app.CaptureClient(kPreview), number); };
+    auto read = [&](uint32_t* number) { return testmedia::PictureFrameNumber(app.CaptureClient(IDC_PREVIEW), number); };
     if (WaitUntil([&] { return read(&first); }) && WaitUntil([&] { return read(&next) && next != first; }))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the preview shows no moving camera frames";
@@ -118,9 +119,9 @@ TEST(Journey, FirstDayWithANewCamera) {
             EXPECT_EQ(d.value, value) << Narrow(d.name);
         }
         EXPECT_TRUE(StripHolds(*app, 0));
-        EXPECT_FALSE(app->Info(kDelete).Enabled());
+        EXPECT_FALSE(app->Info(IDC_DELIMG).Enabled());
         EXPECT_EQ(4, ResolutionEntries(*app));
-        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
 
         // Three snapshots: IMG0000 to IMG0002, each the camera's 640x480 frame, each listed
         // and selected as it comes.
@@ -137,15 +138,15 @@ TEST(Journey, FirstDayWithANewCamera) {
             EXPECT_TRUE(StripHolds(*app, i + 1));
             EXPECT_TRUE(WaitUntil([&] { return StripSelected(*app) == 1; }));
         }
-        EXPECT_TRUE(app->Info(kDelete).Enabled());
+        EXPECT_TRUE(app->Info(IDC_DELIMG).Enabled());
         EXPECT_TRUE(media.List(media.Pictures(), L"*.bmp").empty()) << "the transient BMP is gone";
 
         // A 5-second clip at 640x480 with sound.
         int from = log.LineCount();
         ASSERT_TRUE(user.StartRecording()) << user.Failure();
-        EXPECT_FALSE(app->Info(kResolution).Enabled()) << "no resolution change while recording";
+        EXPECT_FALSE(app->Info(IDC_RESOLUTION).Enabled()) << "no resolution change while recording";
         ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
-        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
         ASSERT_TRUE(user.StopRecording()) << user.Failure();
         const Clip clip = ReadClip(media.Video(L"AVI0000.avi"));
         EXPECT_TRUE(clip.readable);
@@ -157,13 +158,13 @@ TEST(Journey, FirstDayWithANewCamera) {
         EXPECT_GT(clip.audioChunks, 0u);
         EXPECT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, media.List(media.Videos(), L"*.avi"));
         EXPECT_TRUE(StripHolds(*app, 4));
-        EXPECT_TRUE(app->Info(kResolution).Enabled());
-        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+        EXPECT_TRUE(app->Info(IDC_RESOLUTION).Enabled());
+        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
 
         // 320x240 (the drop-down's top entry) and one more snapshot at that size.
         ASSERT_TRUE(user.ChooseResolution(0, SIZE{320, 240})) << user.Failure();
-        EXPECT_FALSE(app->Info(kResolutionMenu).Visible());
-        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview), SIZE{320, 240}));
+        EXPECT_FALSE(app->Info(IDC_RESOLUTION_SEL).Visible());
+        EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW), SIZE{320, 240}));
         ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0003.jpg"))) << user.Failure();
         EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0003.jpg"), 320, 240));
         EXPECT_TRUE(StripHolds(*app, 5));
@@ -183,15 +184,15 @@ TEST(Journey, FirstDayWithANewCamera) {
             return media.List(media.Pictures(), L"IMG*").empty() && media.List(media.Videos(), L"AVI*").empty();
         }));
         EXPECT_TRUE(StripHolds(*app, 0));
-        EXPECT_TRUE(WaitUntil([&] { return !app->Info(kDelete).Enabled(); }));
+        EXPECT_TRUE(WaitUntil([&] { return !app->Info(IDC_DELIMG).Enabled(); }));
         EXPECT_TRUE(app->Info(app->MainWindow()).Enabled());
 
         // Close: the camera's settings as they are now go to the registry.
         from = log.LineCount();
         ASSERT_TRUE(app->Post(WM_CLOSE));
         ASSERT_TRUE(app->WaitForExit()) << log.Text();
-        EXPECT_TRUE(log.Contains("CCorvaselDlg::OnClose ================== Application Ends", from));
-        EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]", from));
+        EXPECT_TRUE(log.Contains(kAppEnds, from));
+        EXPECT_TRUE(log.Contains(kDestroySaved, from));
         // Over the whole session (snapshots, a recording, a resolution change, a delete, the
         // close), every function the dialog entered was left again.
         EXPECT_TRUE(EveryEntryHasItsExit(log.Lines()));
@@ -213,10 +214,10 @@ TEST(Journey, FirstDayWithANewCamera) {
     EXPECT_TRUE(ReadCameraSetting(kDefaultDevice, 1, &value, &flags));
     EXPECT_EQ(32, value);
     EXPECT_TRUE(StripHolds(*app, 0));
-    EXPECT_FALSE(app->Info(kDelete).Enabled());
+    EXPECT_FALSE(app->Info(IDC_DELIMG).Enabled());
     // The application starts at 640x480 again, and the numbers follow the folder: with the
     // folder empty they start from 0.
-    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
     ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0000.jpg"))) << user.Failure();
     EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0000.jpg"), 640, 480));
     EXPECT_TRUE(StripHolds(*app, 1));
@@ -280,7 +281,7 @@ TEST(Journey, GermanUserWithAFullDisk) {
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     AppLog log = folder.Log();
     AppUser user(*app);
-    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
     EXPECT_TRUE(StripHolds(*app, 2));
 
     // A snapshot on the full disk: the German refusal, no file.
@@ -297,9 +298,9 @@ TEST(Journey, GermanUserWithAFullDisk) {
     EXPECT_EQ(L"Glimmora", box.caption);
     EXPECT_EQ(L"Der Datentr\u00e4ger ist voll.", box.text);
     ASSERT_TRUE(app->PressButton(box, IDOK));
-    EXPECT_FALSE(log.Contains(kRecordStarts, from));
+    EXPECT_FALSE(log.Contains(kRecordStartsBanner, from));
     EXPECT_TRUE(MediaFolders::List(videoDir).empty());
-    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
 
     // Ctrl+A, Delete: the German question; Cancel keeps both, OK removes both.
     ASSERT_TRUE(user.SelectAll(2)) << user.Failure();
@@ -357,7 +358,7 @@ TEST_P(JourneyCameras, FirstSupportedCameraWorksEndToEnd) {
     EXPECT_EQ(c.entries, ResolutionEntries(*app));
 
     // 640x480: preview and snapshot.
-    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
     ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0000.jpg"))) << user.Failure();
     EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0000.jpg"), 640, 480));
     EXPECT_TRUE(StripHolds(*app, 1));
@@ -371,23 +372,23 @@ TEST_P(JourneyCameras, FirstSupportedCameraWorksEndToEnd) {
     int from = log.LineCount();
     ASSERT_TRUE(user.ChooseResolution(2, SIZE{1280, 800})) << user.Failure();
     EXPECT_EQ(c.mjpg, log.Contains("InitStillGraph Video Capture <---> MJPeg OK!!!", from));
-    EXPECT_FALSE(app->Info(kRecord).Enabled()) << "1280x800 is not recorded";
-    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+    EXPECT_FALSE(app->Info(IDC_RECORD).Enabled()) << "1280x800 is not recorded";
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
     ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0001.jpg"))) << user.Failure();
     EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0001.jpg"), 1280, 800));
     EXPECT_TRUE(StripHolds(*app, 2));
 
     ASSERT_TRUE(user.ToggleEnlarged(1134)) << user.Failure();
     EXPECT_EQ(728, app->Info(app->MainWindow()).Height());
-    EXPECT_FALSE(app->Info(kSnap).Visible());
-    EXPECT_FALSE(app->Info(kStrip).Visible());
-    EXPECT_EQ(1128, app->Info(kPreview).Width());
-    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+    EXPECT_FALSE(app->Info(IDC_SNAP).Visible());
+    EXPECT_FALSE(app->Info(IDC_THUMBNAIL_LIST).Visible());
+    EXPECT_EQ(1128, app->Info(IDC_PREVIEW).Width());
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
     ASSERT_TRUE(user.ToggleEnlarged(646)) << user.Failure();
     EXPECT_EQ(636, app->Info(app->MainWindow()).Height());
-    EXPECT_TRUE(app->Info(kSnap).Visible());
-    EXPECT_TRUE(app->Info(kStrip).Visible());
-    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+    EXPECT_TRUE(app->Info(IDC_SNAP).Visible());
+    EXPECT_TRUE(app->Info(IDC_THUMBNAIL_LIST).Visible());
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
 
     ASSERT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
@@ -421,25 +422,25 @@ TEST(Journey, LogOffsCancelledWhilePreviewingAndDuringARecording) {
     ASSERT_TRUE(app->MainWindow()) << folder.Log().Text();
     AppLog log = folder.Log();
     AppUser user(*app);
-    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
 
     int from = log.LineCount();
     auto query = app->Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
     ASSERT_TRUE(query.has_value());
     EXPECT_EQ(TRUE, *query);
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[SaveImageSetting]", from));
-    EXPECT_FALSE(log.Contains(kRecordStops, from)) << "nothing was recording";
+    EXPECT_TRUE(log.Contains(kEndSessionSaved, from));
+    EXPECT_FALSE(log.Contains(kRecordStopsBanner, from)) << "nothing was recording";
     auto end = app->Send(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
     EXPECT_TRUE(end.has_value());
     from = log.LineCount();
     ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
     ASSERT_TRUE(user.StopRecording()) << user.Failure();
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::InitStillGraph[OUT]", from)) << "the stop rebuilt the preview";
+    EXPECT_TRUE(log.Contains(kStillGraphOut, from)) << "the stop rebuilt the preview";
     EXPECT_TRUE(PreviewIsLive(*app));
     from = log.LineCount();
     ASSERT_TRUE(user.Snapshot(media.Picture(L"IMG0000.jpg"))) << user.Failure();
-    EXPECT_EQ(1, log.Count("CCorvaselDlg::OnSnap [IN]", from)) << "a click was refused and made again";
+    EXPECT_EQ(1, log.Count(kSnapIn, from)) << "a click was refused and made again";
     EXPECT_TRUE(IsCameraPicture(media.Picture(L"IMG0000.jpg"), 640, 480));
     const Clip first = ReadClip(media.Video(L"AVI0000.avi"));
     EXPECT_TRUE(first.readable);
@@ -454,11 +455,11 @@ TEST(Journey, LogOffsCancelledWhilePreviewingAndDuringARecording) {
     query = app->Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
     ASSERT_TRUE(query.has_value());
     EXPECT_EQ(TRUE, *query) << "the application lets Windows log off";
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[IN]", from));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[SaveImageSetting]", from));
-    EXPECT_TRUE(log.Contains(kRecordStops, from));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnBnClickedRecord[OUT]", from));
-    EXPECT_FALSE(log.Contains("CCorvaselDlg::InitStillGraph[IN]", from)) << "no preview while the session ends";
+    EXPECT_TRUE(log.Contains(kEndSessionIn, from));
+    EXPECT_TRUE(log.Contains(kEndSessionSaved, from));
+    EXPECT_TRUE(log.Contains(kRecordStopsBanner, from));
+    EXPECT_TRUE(log.Contains(kRecordOut, from));
+    EXPECT_FALSE(log.Contains(kStillGraphIn, from)) << "no preview while the session ends";
     int contrast = 0;
     EXPECT_TRUE(ReadSetting(DefaultSettings(), L"Contrast", &contrast));
     EXPECT_EQ(40, contrast);
@@ -474,20 +475,20 @@ TEST(Journey, LogOffsCancelledWhilePreviewingAndDuringARecording) {
     EXPECT_TRUE(app->WaitForIdle());
     EXPECT_TRUE(app->Running());
     EXPECT_TRUE(app->Info(app->MainWindow()).Visible());
-    EXPECT_FALSE(log.Contains("CCorvaselDlg::DestroyWindow[IN]", from));
+    EXPECT_FALSE(log.Contains(kDestroyIn, from));
 
     // Meanwhile the user copies a clip from elsewhere in, under the next number.
     from = log.LineCount();
     ASSERT_TRUE(::CopyFileW(media.Video(L"AVI0001.avi").c_str(), media.Video(L"AVI0002.avi").c_str(), TRUE));
-    EXPECT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_SHNOTIFY_IMG] [WM_SHNOTIFY_AVI]", kAppWaitMs, from));
+    EXPECT_TRUE(log.WaitFor(kShellChange, kAppWaitMs, from));
     EXPECT_TRUE(app->WaitForIdle());
 
     // Closed later: the pending stop finds nothing to stop; no clip is made, and none is lost.
     from = log.LineCount();
     ASSERT_TRUE(app->Post(WM_CLOSE));
     ASSERT_TRUE(app->WaitForExit()) << log.Text();
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnClose ================== Application Ends", from));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[IN]", from));
+    EXPECT_TRUE(log.Contains(kAppEnds, from));
+    EXPECT_TRUE(log.Contains(kDestroyIn, from));
     EXPECT_EQ((std::vector<std::wstring>{L"AVI0000.avi", L"AVI0001.avi", L"AVI0002.avi"}),
               media.List(media.Videos(), L"*.avi"));
     EXPECT_EQ(first.videoFrames, ReadClip(media.Video(L"AVI0000.avi")).videoFrames);
@@ -517,15 +518,15 @@ TEST(Journey, DisplayChangeThenSuspendDuringRecordings) {
 
     from = log.LineCount();
     ASSERT_TRUE(app->Post(WM_DISPLAYCHANGE, 24, MAKELPARAM(1280, 1024)));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_DISPLAYCHANGE] In", kAppWaitMs, from));
-    ASSERT_TRUE(log.WaitFor(kRecordStarts, kAppWaitMs, from)) << log.Text();
-    EXPECT_TRUE(log.Contains(kRecordStops, from));
+    ASSERT_TRUE(log.WaitFor(kDisplayChange, kAppWaitMs, from));
+    ASSERT_TRUE(log.WaitFor(kRecordStartsBanner, kAppWaitMs, from)) << log.Text();
+    EXPECT_TRUE(log.Contains(kRecordStopsBanner, from));
     const Clip first = ReadClip(media.Video(L"AVI0000.avi"));
     EXPECT_TRUE(first.readable) << "the first clip is complete";
     EXPECT_TRUE(first.cameraFrame);
     ASSERT_TRUE(WaitForRecordedSeconds(*app, 5, from)) << log.Text();
     EXPECT_TRUE(FileExists(media.Video(L"AVI0001.avi")));
-    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(kPreview)));
+    EXPECT_TRUE(PreviewShowsCamera(*app, app->Control(IDC_PREVIEW)));
     EXPECT_TRUE(StripHolds(*app, 1)) << "the finished clip is listed, the one being written is not";
 
     from = log.LineCount();
@@ -533,8 +534,8 @@ TEST(Journey, DisplayChangeThenSuspendDuringRecordings) {
     ASSERT_TRUE(app->WaitForExit()) << log.Text();
     EXPECT_TRUE(log.Contains("CCorvaselDlg::WindowProc[WM_POWERBROADCAST] wParam == PBT_APMSUSPEND  ==> m_nCapState=1",
                              from));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]", from));
-    EXPECT_FALSE(log.Contains(kRecordStops, from)) << "the suspend does not go through the record button";
+    EXPECT_TRUE(log.Contains(kDestroySaved, from));
+    EXPECT_FALSE(log.Contains(kRecordStopsBanner, from)) << "the suspend does not go through the record button";
     const std::vector<std::wstring> clips = {L"AVI0000.avi", L"AVI0001.avi"};
     EXPECT_EQ(clips, media.List(media.Videos(), L"*.avi"));
     const Clip second = ReadClip(media.Video(L"AVI0001.avi"));

@@ -1,22 +1,21 @@
 #include "MediaActions.h"
+#include "AppTraceLines.h"
 
 namespace apptest {
 
 bool WaitForFill(AppProcess& app, int from, DWORD timeoutMs) {
-    return app.Log().WaitFor("CCorvaselDlg::ThreadDrawThumbnails[O", timeoutMs, from) && app.WaitForIdle();
+    return app.Log().WaitFor(kWorkerEnd, timeoutMs, from) && app.WaitForIdle();
 }
 
 bool WaitForSettledFill(AppProcess& app) {
-    const char kIn[] = "CCorvaselDlg::ThreadDrawThumbnails[IN]";
-    const char kEnd[] = "CCorvaselDlg::ThreadDrawThumbnails[O";
     int from = 0;
     for (int fill = 0; fill < 5; ++fill) {
         if (!WaitForFill(app, from)) return false;
         const std::vector<std::string> lines = app.Log().Lines();
-        int end = FindLine(lines, kEnd, from);
-        for (int next = end; next >= 0; next = FindLine(lines, kEnd, next + 1)) end = next;
-        if (!app.Log().WaitFor(kIn, 1000, end + 1)) return true;
-        from = FindLine(app.Log().Lines(), kIn, end + 1);
+        int end = FindLine(lines, kWorkerEnd, from);
+        for (int next = end; next >= 0; next = FindLine(lines, kWorkerEnd, next + 1)) end = next;
+        if (!app.Log().WaitFor(kWorkerIn, 1000, end + 1)) return true;
+        from = FindLine(app.Log().Lines(), kWorkerIn, end + 1);
     }
     return false;
 }

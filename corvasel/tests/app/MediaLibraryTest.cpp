@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "AppUser.h"
+#include "MainWindowControls.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
 #include "MediaActions.h"
@@ -24,13 +26,8 @@ namespace {
 
 const UINT kShellChangeImg = 2024;   // WM_SHNOTIFY_IMG
 const UINT kShellChangeAvi = 2025;   // WM_SHNOTIFY_AVI
-const int kSnap = 1002;
-const int kRecord = 1023;
-const int kDelete = 1024;
 const COLORREF kRed = RGB(220, 20, 30);
 
-const char kWorkerIn[] = "CCorvaselDlg::ThreadDrawThumbnails[IN]";
-const char kWorkerEnd[] = "CCorvaselDlg::ThreadDrawThumbnails[O";   // [OUT] n, or [Out] no images
 const char kRefresh[] = "CCorvaselDlg::OnBnClickedDirectory[IN] g_bUpdating=";
 
 int CountRed(const BitmapPixels& p) {
@@ -50,7 +47,7 @@ TEST(MediaLibrary, EmptyFoldersGiveAnEmptyStripAndTheFirstPictureAndClipAreNumbe
     StripView strip(*app);
     ASSERT_TRUE(WaitForLivePreview(*app));
     EXPECT_EQ(0, strip.Count());
-    EXPECT_FALSE(app->Info(kDelete).Enabled());
+    EXPECT_FALSE(app->Info(IDC_DELIMG).Enabled());
     EXPECT_EQ(1, log.Count(std::string(kRefresh) + "0"));
 
     int from = log.LineCount();
@@ -62,7 +59,7 @@ TEST(MediaLibrary, EmptyFoldersGiveAnEmptyStripAndTheFirstPictureAndClipAreNumbe
     EXPECT_EQ(FindLine(log.Lines(), kWorkerIn), FindLine(log.Lines(), kWorkerIn, from));
     EXPECT_EQ(1, strip.Count());
     EXPECT_TRUE(strip.Selected(0)) << "the newest item is selected after a snapshot";
-    EXPECT_TRUE(app->Info(kDelete).Enabled());
+    EXPECT_TRUE(app->Info(IDC_DELIMG).Enabled());
 
     ASSERT_TRUE(user.StartRecording()) << user.Failure();
     ASSERT_TRUE(WaitForLivePreview(*app)) << "no picture after the warm-up";
@@ -131,7 +128,7 @@ TEST(MediaLibrary, TheFirstScanNumbersAfterTheLastMatchingNameAndLaterScansKeepT
     from = log.LineCount();
     files.Remember(media.Picture(L"IMG0050.jpg"));
     ASSERT_TRUE(::CopyFileW(media.Picture(L"IMG0010.jpg").c_str(), media.Picture(L"IMG0050.jpg").c_str(), TRUE));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_SHNOTIFY_IMG] [WM_SHNOTIFY_AVI]", kAppWaitMs, from)) << log.Text();
+    ASSERT_TRUE(log.WaitFor(kShellChange, kAppWaitMs, from)) << log.Text();
     ASSERT_TRUE(WaitForFill(*app, from));
     EXPECT_TRUE(strip.WaitForCount(5));
 
@@ -288,7 +285,7 @@ TEST_F(RefreshDuringWorker, AShellChangeIsDroppedASnapshotAndADeleteAreRetriedOn
     EXPECT_TRUE(dropped) << "no attempt landed while a worker ran";
 
     // A snapshot while the worker runs.
-    int in = DuringWorker([&](int) { return DeliverClick(*app, "snapshot click", kSnap, "CCorvaselDlg::OnSnap [IN]"); },
+    int in = DuringWorker([&](int) { return DeliverClick(*app, "snapshot click", IDC_SNAP, kSnapIn); },
                           kRefresh, "snapshot");
     ASSERT_GE(in, 0) << "no snapshot landed while a worker ran";
     ExpectOneRefreshAfter(in);

@@ -13,6 +13,7 @@
 #include "AviReader.h"
 #include "FileUtil.h"
 #include "FramePattern.h"
+#include "MainWindowControls.h"
 #include "TempDir.h"
 #include "WinePlayback.h"
 #include "dshow/CMediaType.h"
@@ -29,7 +30,7 @@ const wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\
 
 // The window that shows the preview: the video window inside the preview area.
 HWND VideoWindow(const AppProcess& app) {
-    for (HWND child = ::GetWindow(app.Control(kPreviewArea), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = ::GetWindow(app.Control(IDC_PREVIEW), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         if (ReadWindow(child).Visible()) return child;
     return nullptr;
 }

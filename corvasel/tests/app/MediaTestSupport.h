@@ -19,11 +19,6 @@ namespace apptest {
 
 using namespace testing_support;
 
-// Controls of the main dialog.
-const int kSnapButton = 1002;
-const int kPreviewArea = 1003;
-const int kRecordButton = 1023;
-
 // A frame number that was not found.
 const uint32_t kNoFrame = 0xFFFFFFFF;
 

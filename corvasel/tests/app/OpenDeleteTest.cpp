@@ -12,6 +12,7 @@
 
 #include "AppTestSupport.h"
 #include "AppUser.h"
+#include "MainWindowControls.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
 #include "MediaActions.h"
@@ -25,8 +26,6 @@ using namespace testmedia;
 
 namespace {
 
-const int kPreview = 1003;
-const int kDelete = 1024;
 const COLORREF kRed = RGB(220, 20, 30);
 
 std::vector<std::wstring> Sorted(std::vector<std::wstring> v) {
@@ -144,7 +143,7 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
     EXPECT_EQ((std::vector<std::wstring>{L"IMG0002.jpg"}), MediaFolders::List(media.Pictures(), L"*IMG*"));
     EXPECT_TRUE(MediaFolders::List(media.Videos()).empty());
     EXPECT_EQ(1, strip.Count());
-    EXPECT_TRUE(app->Info(kDelete).Enabled());
+    EXPECT_TRUE(app->Info(IDC_DELIMG).Enabled());
 
     // The last listed file, writable again, deleted: the strip empties and the delete button is
     // disabled again.
@@ -154,8 +153,8 @@ TEST(OpenDelete, OpensAndDeletesTheSelectedFilesAfterAskingInStripOrder) {
     from = log.LineCount();
     EXPECT_EQ(L"Are you sure you want to delete this file?", DeleteAnswering(*app, IDOK));
     ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedDirectory", kAppWaitMs, from));
-    EXPECT_TRUE(WaitUntil([&] { return strip.Count() == 0 && !app->Info(kDelete).Enabled(); }))
-        << strip.Count() << " items, delete button " << (app->Info(kDelete).Enabled() ? "enabled" : "disabled");
+    EXPECT_TRUE(WaitUntil([&] { return strip.Count() == 0 && !app->Info(IDC_DELIMG).Enabled(); }))
+        << strip.Count() << " items, delete button " << (app->Info(IDC_DELIMG).Enabled() ? "enabled" : "disabled");
     EXPECT_TRUE(MediaFolders::List(media.Pictures(), L"*IMG*").empty());
 
     EXPECT_TRUE(app->Post(WM_CLOSE));
@@ -186,11 +185,11 @@ TEST(OpenDelete, DeleteDoesNothingWhileThePreviewIsEnlarged) {
     ASSERT_FALSE(log.Contains("Resolution: 640 x 480", from)) << log.Text();
     // The preview's double click as the static reports it (the video window over it takes the
     // pointer's clicks; how they reach the static is not this test's concern).
-    ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(kPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(app->Control(kPreview))));
+    ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, STN_DBLCLK), reinterpret_cast<LPARAM>(app->Control(IDC_PREVIEW))));
     ASSERT_TRUE(WaitUntil([&] { return app->Info(app->MainWindow()).Width() == 1134; })) << log.Text();
 
     ASSERT_TRUE(app->PressKeys({VK_DELETE}));
-    ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(kPreview, STN_DBLCLK), reinterpret_cast<LPARAM>(app->Control(kPreview))));
+    ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, STN_DBLCLK), reinterpret_cast<LPARAM>(app->Control(IDC_PREVIEW))));
     ASSERT_TRUE(WaitUntil([&] { return app->Info(app->MainWindow()).Width() == 646; }));
     EXPECT_TRUE(app->MessageBoxes().empty());
     // The same key now asks: the one while enlarged did nothing.

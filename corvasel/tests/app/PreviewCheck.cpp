@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FramePattern.h"
+#include "MainWindowControls.h"
 #include "Scenario.h"
 
 using Microsoft::WRL::ComPtr;
@@ -98,7 +99,7 @@ ScreenFrame DecodeScreenFrame(const BitmapPixels& pixels) {
 }
 
 ScreenFrame ReadPreview(const AppProcess& app) {
-    return DecodeScreenFrame(app.CaptureClient(1003));
+    return DecodeScreenFrame(app.CaptureClient(IDC_PREVIEW));
 }
 
 std::optional<ScreenFrame> WaitForPreviewFrame(const AppProcess& app, uint32_t after, DWORD timeoutMs) {
@@ -191,7 +192,7 @@ void ForgetFormatRequest(const std::wstring& devicePath) {
 }
 
 std::optional<RECT> VideoWindowPlacement(const AppProcess& app) {
-    const HWND preview = app.Control(1003);
+    const HWND preview = app.Control(IDC_PREVIEW);
     const HWND video = preview ? ::GetWindow(preview, GW_CHILD) : nullptr;
     if (!video) return std::nullopt;
     const RECT area = app.Info(preview).client;
@@ -234,7 +235,7 @@ std::optional<RECT> VideoWindowPlacement(const AppProcess& app) {
 
 std::vector<std::wstring> MenuEntries(const AppProcess& app) {
     std::vector<std::wstring> entries;
-    const HWND list = app.Control(1027);
+    const HWND list = app.Control(IDC_RESOLUTION_SEL);
     const std::optional<LRESULT> count = app.Send(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; count && i < *count; ++i) {
         wchar_t text[64] = {};

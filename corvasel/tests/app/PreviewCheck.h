@@ -29,7 +29,7 @@ struct ScreenFrame {
     int barColours = 0;     // how many of the eight colour bars cover at least 5 % of the picture
 };
 ScreenFrame DecodeScreenFrame(const BitmapPixels& pixels);
-// The preview area (control 1003) as the screen shows it.
+// The preview area (IDC_PREVIEW) as the screen shows it.
 ScreenFrame ReadPreview(const AppProcess& app);
 // Waits until the preview shows a decodable frame numbered above `after`.
 std::optional<ScreenFrame> WaitForPreviewFrame(const AppProcess& app, uint32_t after = 0,
@@ -71,7 +71,7 @@ std::optional<RECT> VideoWindowPlacement(const AppProcess& app);
 // preview of a resolution code has in the large or the small layout; the failure names both.
 ::testing::AssertionResult VideoWindowPlacedFor(const AppProcess& app, int code, bool largeLayout);
 
-// The resolution drop-down's entries (control 1027), read from the list box.
+// The resolution drop-down's entries (IDC_RESOLUTION_SEL), read from the list box.
 std::vector<std::wstring> MenuEntries(const AppProcess& app);
 
 // Lines of the log that contain the needle, in order (for order checks).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "PreviewCheck.h"
 #include "RegistryBackup.h"
 #include "StressSupport.h"
@@ -18,8 +19,6 @@ using namespace apptest;
 namespace {
 
 enum class Run { Checked, RendererDeadlocked };
-
-const char kVmrConnected[] = "CCorvaselDlg::InitStillGraph SmartTee(Preview) <----> VMR: OK!!!";
 
 // The Linux process of the corvasel.exe started from this folder (its name is in the command line).
 std::wstring UnixProcess(const AppFolder& folder) {
@@ -98,7 +97,7 @@ Run StartCheckAndClose(bool lastTry) {
     if (!app->MainWindow()) return Run::Checked;
 
     EXPECT_TRUE(log.Contains("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> CorlaCam [1.3M MJPG]"));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::InitStillGraph Video Capture <---> Down Scaler  OK!!!"));
+    EXPECT_TRUE(log.Contains(kPreviewConnected));
     EXPECT_FALSE(log.Contains("MJPeg")) << "640x480 comes as YUY2 on an MJPG module";
     EXPECT_FALSE(log.Contains("[WARNNING]")) << "VMR-9 is created first";
     EXPECT_TRUE(log.Contains(kVmrConnected)) << log.Text();
@@ -121,7 +120,7 @@ Run StartCheckAndClose(bool lastTry) {
     const bool ended = app->WaitForExit();
     if (!ended && !lastTry && RendererDeadlock(*app, folder, "at its close")) return Run::RendererDeadlocked;
     EXPECT_TRUE(ended) << log.Text();
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]"));
+    EXPECT_TRUE(log.Contains(kDestroySaved));
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, SettingsKey::kRoot)) << "nothing written at the end either";
     return Run::Checked;
 }

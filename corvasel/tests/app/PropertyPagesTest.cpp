@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "CameraSettingsSupport.h"
+#include "MainWindowControls.h"
 #include "PropertyFrame.h"
 #include "RegistryHardwareState.h"
-#include "resource.h"
 
 using namespace apptest;
 using testing_support::FindDescendant;
@@ -49,11 +50,11 @@ TEST(PropertyPages, FrameWhileRecordingAndTheWindowKeptInTheWorkArea) {
 
     // A recording started while the resolution drop-down is open: a choice there then only
     // closes it (no rebuild under the recording, the record button stays usable).
-    ASSERT_TRUE(DeliverClick(*app, "resolution button click", IDC_RESOLUTION, "CCorvaselDlg::OnBnClickedResolution[IN]"));
+    ASSERT_TRUE(DeliverClick(*app, "resolution button click", IDC_RESOLUTION, kResolutionClick));
     ASSERT_TRUE(WaitUntil([&] { return app->Info(IDC_RESOLUTION_SEL).Visible(); }));
     int from = log.LineCount();
     ASSERT_TRUE(DeliverClick(*app, "record click", IDC_RECORD, "CCorvaselDlg::OnBnClickedRecord[IN]"));
-    ASSERT_TRUE(log.WaitFor(">>>>>>>>>>>>>>>> Record Starts <<<<<<<<<<<<<<<", kAppWaitMs, from)) << log.Text();
+    ASSERT_TRUE(log.WaitFor(kRecordStartsBanner, kAppWaitMs, from)) << log.Text();
     ASSERT_TRUE(app->WaitForIdle());
     ASSERT_TRUE(app->Info(IDC_RESOLUTION_SEL).Visible());
     from = log.LineCount();
@@ -61,7 +62,7 @@ TEST(PropertyPages, FrameWhileRecordingAndTheWindowKeptInTheWorkArea) {
     EXPECT_TRUE(WaitUntil([&] { return !app->Info(IDC_RESOLUTION_SEL).Visible(); }));
     EXPECT_TRUE(app->WaitForIdle());
     EXPECT_TRUE(app->WaitForIdle());
-    EXPECT_FALSE(log.Contains("CCorvaselDlg::InitStillGraph[IN]", from));
+    EXPECT_FALSE(log.Contains(kStillGraphIn, from));
     EXPECT_TRUE(app->Info(IDC_RECORD).Enabled());
 
     // Recording: every edge of the work area (the whole 1280x1024 screen) holds the window.
@@ -94,7 +95,7 @@ TEST(PropertyPages, FrameWhileRecordingAndTheWindowKeptInTheWorkArea) {
 
     from = log.LineCount();
     ASSERT_TRUE(DeliverClick(*app, "record click", IDC_RECORD, "CCorvaselDlg::OnBnClickedRecord[IN]"));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedRecord[OUT]", kAppWaitMs, from));
+    ASSERT_TRUE(log.WaitFor(kRecordOut, kAppWaitMs, from));
     ASSERT_TRUE(app->WaitForIdle());
 
     // Previewing: the window moves freely.

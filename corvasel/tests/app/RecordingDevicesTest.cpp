@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "AppUser.h"
+#include "MainWindowControls.h"
 #include "MediaTestSupport.h"
 #include "MuxSettingsRecord.h"
 #include "win/ComInit.h"
@@ -30,7 +32,7 @@ TEST(RecordingDevices, WithoutAnAudioDeviceTheClipHasVideoOnly) {
     ASSERT_TRUE(standins::MuxSettingsRecord::ForgetFor(app->Id()));
 
     ASSERT_TRUE(user.StartRecording());
-    ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::InitCaptureGraph[OUT]", user.RecordingMark(), kAppWaitMs)) << log.Text();
+    ASSERT_TRUE(log.WaitForSince(kCaptureGraphOut, user.RecordingMark(), kAppWaitMs)) << log.Text();
     EXPECT_TRUE(log.ContainsSince(
         "CCorvaselDlg::GetDefaultAudioDevice There were no audio capture devices detected on this system.", user.RecordingMark()));
     // Without sound the mux is never given a master stream.
@@ -77,9 +79,9 @@ TEST(RecordingDevices, WithoutThePauseAudioFilterTheRecordingShowsTheErrorAndSto
     ASSERT_TRUE(app->PressButton(box, IDOK));
     ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::InitCaptureGraph Auido Capture <---> Pause Audio  FAIL!!!", user.RecordingMark()));
     // The error box disables the snapshot button for good; the graph was never run.
-    EXPECT_FALSE(app->Info(kSnapButton).Enabled());
+    EXPECT_FALSE(app->Info(IDC_SNAP).Enabled());
     ASSERT_TRUE(user.WaitForRecordTick(4));
-    EXPECT_FALSE(log.ContainsSince("CCorvaselDlg::InitCaptureGraph[OUT]", user.RecordingMark()));
+    EXPECT_FALSE(log.ContainsSince(kCaptureGraphOut, user.RecordingMark()));
     EXPECT_EQ(kNoFrame, PreviewFrameNumber(*app)) << "a graph that does not run shows nothing";
     ASSERT_TRUE(user.StopRecording());
     EXPECT_TRUE(MediaFolders::List(media.Videos()).empty());

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "AppUser.h"
 #include "CameraSettingsSupport.h"
+#include "MainWindowControls.h"
 #include "MediaTestSupport.h"
 #include "MuxSettingsRecord.h"
 #include "PreviewCheck.h"
-#include "resource.h"
 #include "win/ComInit.h"
 
 using namespace apptest;
@@ -30,7 +31,6 @@ const DWORD kYuy2 = MAKEFOURCC('Y', 'U', 'Y', '2');
 // less a little for the clock's rounding: none of them may reach the file.
 const uint32_t kWarmUpFrames = 42;
 
-const int kResolutionButton = 1028;
 const std::vector<UINT> kRecordPictures = {IDB_RECORD, IDB_RECORD_HOVER, IDB_RECORDING, IDB_RECORD_DISABLED};
 const std::vector<UINT> kResolutionPictures = {IDB_RES_640X480, IDB_RES_640X480_PRESSED, IDB_RES_640X480_HOVER};
 
@@ -118,10 +118,10 @@ TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWin
     ASSERT_TRUE(standins::MuxSettingsRecord::ForgetFor(app->Id()));
 
     ASSERT_TRUE(user.StartRecording()) << log.Text();
-    ASSERT_TRUE(log.WaitForSince("CCorvaselDlg::InitCaptureGraph[OUT]", user.RecordingMark(), kAppWaitMs)) << log.Text();
+    ASSERT_TRUE(log.WaitForSince(kCaptureGraphOut, user.RecordingMark(), kAppWaitMs)) << log.Text();
     EXPECT_TRUE(log.ContainsSince("CCorvaselDlg::InitCaptureGraph Auido Capture <---> Pause Audio  OK!!!", user.RecordingMark()));
-    EXPECT_FALSE(app->Info(kResolutionButton).Enabled()) << "the resolution button is disabled while recording";
-    EXPECT_TRUE(Shows(*app, kResolutionButton, kResolutionPictures, IDB_RES_640X480_PRESSED));
+    EXPECT_FALSE(app->Info(IDC_RESOLUTION).Enabled()) << "the resolution button is disabled while recording";
+    EXPECT_TRUE(Shows(*app, IDC_RESOLUTION, kResolutionPictures, IDB_RES_640X480_PRESSED));
     // The camera is asked for YUY2 at 15 frames a second and the preview's size; the sound is
     // the mux's master stream.
     const std::optional<testbed::FormatRequest> asked = LastFormatRequest(TestbedDevicePath(L"VID_7B22&PID_1B13"));
@@ -144,21 +144,21 @@ TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWin
     ASSERT_TRUE(user.WaitForRecordTick(3));
     EXPECT_TRUE(WaitForLivePreview(*app)) << "no picture after the warm-up";
     EXPECT_TRUE(VideoWindowPlacedFor(*app, 0, true));
-    EXPECT_TRUE(Shows(*app, kRecordButton, kRecordPictures, IDB_RECORDING));
+    EXPECT_TRUE(Shows(*app, IDC_RECORD, kRecordPictures, IDB_RECORDING));
     // A snapshot click while recording does nothing at all: the button's notification, sent so
     // that it has been handled when the call returns (a lost click would prove nothing).
     ASSERT_TRUE(user.WaitForRecordTick(6));
     int from = log.LineCount();
-    ASSERT_TRUE(app->Send(WM_COMMAND, MAKEWPARAM(kSnapButton, BN_CLICKED), reinterpret_cast<LPARAM>(app->Control(kSnapButton))));
+    ASSERT_TRUE(app->Send(WM_COMMAND, MAKEWPARAM(IDC_SNAP, BN_CLICKED), reinterpret_cast<LPARAM>(app->Control(IDC_SNAP))));
     ASSERT_TRUE(user.StopRecording());
     EXPECT_FALSE(log.Contains("OnSnap", from));
     EXPECT_TRUE(MediaFolders::List(media.Pictures()).empty());
     const int ticks = user.RecordTicksAtStop();
     EXPECT_GE(ticks, 6);
-    EXPECT_TRUE(app->Info(kResolutionButton).Enabled());
+    EXPECT_TRUE(app->Info(IDC_RESOLUTION).Enabled());
     // The record button keeps its hover look under the pointer; the resolution button its own.
-    EXPECT_TRUE(Shows(*app, kRecordButton, kRecordPictures, IDB_RECORD_HOVER));
-    EXPECT_TRUE(Shows(*app, kResolutionButton, kResolutionPictures, IDB_RES_640X480));
+    EXPECT_TRUE(Shows(*app, IDC_RECORD, kRecordPictures, IDB_RECORD_HOVER));
+    EXPECT_TRUE(Shows(*app, IDC_RESOLUTION, kResolutionPictures, IDB_RES_640X480));
     EXPECT_TRUE(WaitForLivePreview(*app)) << "the preview came back after the stop";
 
     ASSERT_EQ(std::vector<std::wstring>{L"AVI0000.avi"}, Clips(media));
@@ -191,7 +191,7 @@ TEST(Recording, ASixSecondRecordingLeavesAClipOfTheFramesAfterTheWarmUpAndTheWin
     from = log.LineCount();
     ASSERT_TRUE(app->Post(WM_CLOSE));
     ASSERT_TRUE(app->WaitForExit());
-    EXPECT_TRUE(log.Contains("Record Stops", from));
+    EXPECT_TRUE(log.Contains(kRecordStopsWords, from));
     ExpectPlayableClip(ReadClip(media.Video(L"AVI0003.avi")), 2);
 }
 
@@ -220,7 +220,7 @@ TEST(Recording, StopsAfterOneTwoOrThreeTicksLeaveNoClipAndKeepTheNumberAndAfterF
             ASSERT_TRUE(user.StopRecording());
             ticks = user.RecordTicksAtStop();
             ASSERT_LT(ticks, 4) << "a stop right after tick " << wanted << " came after tick 4";
-            EXPECT_TRUE(log.ContainsSince("CCorvaselDlg::OnBnClickedRecord m_recordLenthInSec=" + std::to_string(ticks) +
+            EXPECT_TRUE(log.ContainsSince(kClipRefused + std::to_string(ticks) +
                                          "   m_nCapTimes=0", user.RecordingMark()));
             EXPECT_TRUE(Clips(media).empty()) << "after " << ticks << " ticks";
         }
@@ -252,7 +252,7 @@ TEST(Recording, ADisplayChangeWhileRecordingLeavesTwoClips) {
     ASSERT_TRUE(user.WaitForRecordTick(4));
     const int from = log.LineCount();
     ASSERT_TRUE(app->Post(WM_DISPLAYCHANGE, 24, MAKELPARAM(1280, 1024)));
-    ASSERT_TRUE(log.WaitFor("CCorvaselDlg::WindowProc[WM_DISPLAYCHANGE] In", kAppWaitMs, from));
+    ASSERT_TRUE(log.WaitFor(kDisplayChange, kAppWaitMs, from));
     ASSERT_TRUE(user.WaitForRecordingRestart()) << log.Text();
     ASSERT_TRUE(user.WaitForRecordTick(4));
     ASSERT_TRUE(user.StopRecording());

@@ -6,18 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "CameraSettingsSupport.h"
+#include "MainWindowControls.h"
 #include "PreviewCheck.h"
-#include "resource.h"
 
 using namespace apptest;
 
 namespace {
 
-const char kRebuildStart[] = "CCorvaselDlg::InitStillGraph[IN]";
-const char kRebuildEnd[] = "CCorvaselDlg::InitStillGraph[OUT]";
 const char kRedraw[] = "CCorvaselDlg::OnTimer[IN] ==>RedrawResMenuTimer";
-const char kMenuClick[] = "CCorvaselDlg::OnBnClickedResolution[IN]";
 
 const std::vector<UINT> kRecordPictures = {IDB_RECORD, IDB_RECORD_HOVER, IDB_RECORD_DISABLED, IDB_RECORDING};
 const std::vector<UINT> kResolutionPictures = {
@@ -72,7 +70,7 @@ protected:
         m_clickSpot = (m_clickSpot + 1) % 2;
         ASSERT_TRUE(DeliverClickAt(*m_app, "resolution button click", Control(IDC_RESOLUTION),
                                    POINT{25 + 40 * m_clickSpot, 15}, 1,
-                                   [&] { return Log().ContainsSince(kMenuClick, mark); }));
+                                   [&] { return Log().ContainsSince(kResolutionClick, mark); }));
         ASSERT_TRUE(WaitUntil([&] { return MenuShown(); }));
         // The handler has finished (it shows the drop-down before it disables the strip).
         ASSERT_TRUE(m_app->WaitForIdle());
@@ -81,12 +79,12 @@ protected:
     // Waits until the rebuild after a choice made since line `from` has ended and the dialog has
     // handled whatever was due meanwhile, then gives the number of rebuilds since `from`.
     int RebuildsAfter(int from) {
-        EXPECT_TRUE(Log().WaitFor(kRebuildEnd, kAppWaitMs, from));
+        EXPECT_TRUE(Log().WaitFor(kStillGraphOut, kAppWaitMs, from));
         // A second rebuild timer, had one been left, was due during the first rebuild: the
         // dialog takes it right after two round trips.
         EXPECT_TRUE(m_app->WaitForIdle());
         EXPECT_TRUE(m_app->WaitForIdle());
-        return Log().Count(kRebuildStart, from);
+        return Log().Count(kStillGraphIn, from);
     }
 
     // Opens the drop-down, clicks the entry and checks that one rebuild followed.
@@ -131,7 +129,7 @@ protected:
     void DoubleClickPreview(POINT at) {
         const ULONGLONG mark = Log().Mark();
         ASSERT_TRUE(DeliverClickAt(*m_app, "double click on the preview", Control(IDC_PREVIEW), at, 2,
-                                   [&] { return Log().ContainsSince("CCorvaselDlg::OnStnDblclickPreview[IN]", mark); }));
+                                   [&] { return Log().ContainsSince(kPreviewDoubleClick, mark); }));
     }
     // The double click where the video covers the preview, as the preview area reports it: Wine's
     // video window class has no CS_DBLCLKS, so a real double click on the video reaches the
@@ -241,7 +239,7 @@ TEST_F(ResolutionTest, ChoicesOfAModuleWithLargeSizesAndTheEnlargedPreview) {
                             reinterpret_cast<LPARAM>(Control(IDC_RESOLUTION)), 10000));
     EXPECT_TRUE(m_app->Send(WM_COMMAND, MAKEWPARAM(IDC_PROPERTIES, BN_CLICKED),
                             reinterpret_cast<LPARAM>(Control(IDC_PROPERTIES)), 10000));
-    EXPECT_FALSE(Log().Contains(kMenuClick, from));
+    EXPECT_FALSE(Log().Contains(kResolutionClick, from));
     EXPECT_FALSE(MenuShown());
     EXPECT_EQ(windows, m_app->TopLevelWindows().size()) << "no property frame";
     EXPECT_TRUE(Main().Enabled());

@@ -10,6 +10,7 @@
 #include <win/UniqueRegKey.h>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "CameraSettingsSupport.h"
 #include "RegistryBackup.h"
 #include "RegistryHardwareState.h"
@@ -17,9 +18,6 @@
 using namespace apptest;
 
 namespace {
-
-const char kFromRegistryUndetermined[] = "nPowerLineFrequency=-1 (From Registry!!!)";
-const char kFromLibrary[] = "(From glint_a.dll!!!)";
 
 // The one camera of a test has power-on hardware before and after.
 class SettingsTest : public testing::Test {
@@ -95,7 +93,7 @@ TEST_F(SettingsTest, FirstStartStoresDefaultsThenCloseAndLogOffSaveTheCamerasVal
     ASSERT_TRUE(camera.SetHardware(kSharpness, 5));
     const int before = log.LineCount();
     EXPECT_EQ(std::optional<LRESULT>(TRUE), app->Send(WM_QUERYENDSESSION, 0, 0));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[SaveImageSetting]", before));
+    EXPECT_TRUE(log.Contains(kEndSessionSaved, before));
     EXPECT_EQ(5, camera.Setting(L"Sharpness").Long());
     EXPECT_EQ(static_cast<DWORD>(REG_BINARY), camera.Setting(kPowerlineName).type) << "read back from the camera";
     EXPECT_EQ(powerline.Long(), camera.Setting(kPowerlineName).Long());
@@ -356,6 +354,6 @@ TEST_F(SettingsTest, FailedStartsWriteNothing) {
     }
     EXPECT_TRUE(app.WaitForExit());
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, SettingsKey::kRoot));
-    EXPECT_TRUE(folder.Log().Contains("CCorvaselDlg::DestroyWindow[IN]"));
-    EXPECT_FALSE(folder.Log().Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]"));
+    EXPECT_TRUE(folder.Log().Contains(kDestroyIn));
+    EXPECT_FALSE(folder.Log().Contains(kDestroySaved));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 
 using namespace apptest;
 
@@ -16,6 +17,6 @@ TEST(Smoke, StartsShowsItsWindowAndEndsOnClose) {
     EXPECT_EQ(636, window.Height());
     EXPECT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
-    EXPECT_TRUE(folder.Log().Contains("CCorvaselDlg::OnClose ================== Application Ends"));
-    EXPECT_TRUE(folder.Log().Contains("CCorvaselDlg::DestroyWindow[IN]"));
+    EXPECT_TRUE(folder.Log().Contains(kAppEnds));
+    EXPECT_TRUE(folder.Log().Contains(kDestroyIn));
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "AppUser.h"
+#include "MainWindowControls.h"
 #include "MediaTestSupport.h"
 #include "TempDir.h"
 #include "win/ComInit.h"
@@ -30,7 +32,7 @@ std::vector<std::wstring> Pictures(const std::wstring& folder) {
 
 // The snapshot button's click as the button sends it, answered when the handler has finished.
 bool SendSnapClick(const AppProcess& app) {
-    return app.Send(WM_COMMAND, MAKEWPARAM(kSnapButton, BN_CLICKED), reinterpret_cast<LPARAM>(app.Control(kSnapButton)))
+    return app.Send(WM_COMMAND, MAKEWPARAM(IDC_SNAP, BN_CLICKED), reinterpret_cast<LPARAM>(app.Control(IDC_SNAP)))
         .has_value();
 }
 
@@ -76,8 +78,8 @@ TEST(Snapshot, AClickStoresTheCameraFrameAsJpegAndCloseClicksOrTakenNamesNeverAd
         ::GetLocalTime(&after);
         const int took = after.wMilliseconds - before.wMilliseconds;
         user.SnapClicked();
-        const int stored = log.Count("CSampleGrabberCB::CopyBitmap[IN]", from);
-        EXPECT_EQ(2, log.Count("CCorvaselDlg::OnSnap [IN]", from));
+        const int stored = log.Count(kCopyIn, from);
+        EXPECT_EQ(2, log.Count(kSnapIn, from));
         if (Same(before, after) && took < 300) {
             paired = true;
             EXPECT_EQ(1, stored) << "the second click came " << took << " ms or less after the first";

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "AppTraceLines.h"
 #include "StressSupport.h"
 
 using namespace apptest;
@@ -208,7 +209,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
     ASSERT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());
     EXPECT_LT(app->ExitCode(), 0xC0000000u) << "ended by an exception";
-    EXPECT_TRUE(folder.Log().Contains("CCorvaselDlg::OnClose ================== Application Ends"));
+    EXPECT_TRUE(folder.Log().Contains(kAppEnds));
 
     const ProcessCounters& baseline = samples.front();
     const ProcessCounters& last = samples.back();
@@ -230,7 +231,7 @@ TEST(Soak, RepeatedUseKeepsCountersAndFiles) {
     // Starts" makes one) that the log shows between the two samples.
     const AppLog log = folder.Log();
     auto graphsSince = [&](int line) {
-        return log.Count("CCorvaselDlg::InitStillGraph[IN]", line) + log.Count("Record Starts", line);
+        return log.Count(kStillGraphIn, line) + log.Count(kRecordStartsWords, line);
     };
     const long long graphs = graphsSince(sampleLines.front()) - graphsSince(sampleLines.back());
     std::optional<long long> otherHandles;

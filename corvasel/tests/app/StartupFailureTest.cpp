@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "RegistryBackup.h"
 
 using namespace apptest;
@@ -61,7 +62,7 @@ TEST_P(StartupFailureTest, ErrorBoxesThenTheEndWithNothingSaved) {
     ASSERT_TRUE(app.Started()) << Narrow(app.Error());
     ExpectBoxesThenEnd(app, c.boxes);
     const AppLog log = folder.Log();
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[IN]"));
+    EXPECT_TRUE(log.Contains(kDestroyIn));
     EXPECT_FALSE(log.Contains("SaveImageSetting]")) << "nothing saved after a failed start";
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, SettingsKey::kRoot)) << "no settings key";
     if (c.traceLine) {
@@ -186,7 +187,7 @@ TEST(DisplayChange, RebuildRetriesAndASecondChangeMeanwhileDoesNothing) {
         ASSERT_TRUE(box);
         EXPECT_EQ(kNoDownScaler, box.text);
         ASSERT_TRUE(app->Post(WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024)));
-        EXPECT_TRUE(log.WaitForCount("CCorvaselDlg::WindowProc[WM_DISPLAYCHANGE] In", 2, kAppWaitMs, from));
+        EXPECT_TRUE(log.WaitForCount(kDisplayChange, 2, kAppWaitMs, from));
         // pexa.ax registered again before the box is answered.
     }
     ASSERT_TRUE(app->PressButton(app->WaitForMessageBox(), IDOK));
@@ -195,7 +196,7 @@ TEST(DisplayChange, RebuildRetriesAndASecondChangeMeanwhileDoesNothing) {
     ASSERT_TRUE(app->WaitForIdle());
     EXPECT_TRUE(log.Contains("CCorvaselDlg::WindowProc 0x80004005=InitStillGraph();   nTimeout=1", from));
     EXPECT_EQ(2, log.Count("InitStillGraph();   nTimeout=", from)) << "the second change rebuilt nothing";
-    EXPECT_EQ(2, log.Count("CCorvaselDlg::WindowProc[WM_DISPLAYCHANGE] In", from));
+    EXPECT_EQ(2, log.Count(kDisplayChange, from));
     EXPECT_TRUE(app->MessageBoxes().empty());
     ASSERT_TRUE(app->Post(WM_CLOSE));
     EXPECT_TRUE(app->WaitForExit());

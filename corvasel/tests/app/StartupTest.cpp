@@ -11,6 +11,8 @@
 #include <win/ComInit.h>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
+#include "MainWindowControls.h"
 #include "PreviewCheck.h"
 
 using namespace apptest;
@@ -42,14 +44,14 @@ void ExpectLayout(const AppProcess& app, const Layout& layout) {
     EXPECT_EQ(layout.window.cx, main.Width());
     EXPECT_EQ(layout.window.cy, main.Height());
     EXPECT_EQ(kCorvaselCaption, main.text);
-    const RECT preview = ClientRectOf(app, 1003);
+    const RECT preview = ClientRectOf(app, IDC_PREVIEW);
     EXPECT_EQ(0, preview.left);
     EXPECT_EQ(0, preview.top);
-    EXPECT_EQ(layout.preview.cx, app.Info(1003).ClientWidth());
-    EXPECT_EQ(layout.preview.cy, app.Info(1003).ClientHeight());
-    EXPECT_EQ(140, ClientRectOf(app, 1027).left);
-    EXPECT_EQ(layout.menuTop, ClientRectOf(app, 1027).top);
-    EXPECT_FALSE(app.Info(1027).Visible()) << "the drop-down is hidden until it is opened";
+    EXPECT_EQ(layout.preview.cx, app.Info(IDC_PREVIEW).ClientWidth());
+    EXPECT_EQ(layout.preview.cy, app.Info(IDC_PREVIEW).ClientHeight());
+    EXPECT_EQ(140, ClientRectOf(app, IDC_RESOLUTION_SEL).left);
+    EXPECT_EQ(layout.menuTop, ClientRectOf(app, IDC_RESOLUTION_SEL).top);
+    EXPECT_FALSE(app.Info(IDC_RESOLUTION_SEL).Visible()) << "the drop-down is hidden until it is opened";
 }
 
 // The live picture: the test camera's colour bars and a frame number that goes on.
@@ -100,13 +102,14 @@ void ExpectControlsLook(AppProcess& app, const AppFolder& folder, const Layout& 
     const struct {
         int id;
         int bitmap;
-    } buttons[] = {{1002, 153}, {1023, 154}, {1024, 155}, {1028, 166}, {1025, 156}};
+    } buttons[] = {{IDC_SNAP, IDB_SNAP}, {IDC_RECORD, IDB_RECORD}, {IDC_DELIMG, IDB_DELETE},
+                   {IDC_RESOLUTION, IDB_RES_640X480}, {IDC_PROPERTIES, IDB_PROPERTIES}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.id);
         EXPECT_TRUE(WaitUntil([&] { return MatchWithBitmap(app.CaptureClient(b.id), folder.ExePath(), b.bitmap) > 0.95; }))
             << MatchWithBitmap(app.CaptureClient(b.id), folder.ExePath(), b.bitmap);
     }
-    const BitmapPixels strip = app.CaptureClient(1014);
+    const BitmapPixels strip = app.CaptureClient(IDC_THUMBNAIL_LIST);
     ASSERT_GT(strip.width, 0);
     EXPECT_GT(strip.Count(RGB(99, 99, 99)), static_cast<int>(strip.pixels.size()) * 95 / 100) << "grey strip";
 
@@ -142,10 +145,10 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     ExpectLivePicture(*app);
     ExpectControlsLook(*app, folder, kLarge);
     EXPECT_EQ((std::vector<std::wstring>{L"320x240", L"640x480", L"1280x800", L"1280x1024"}), MenuEntries(*app));
-    EXPECT_EQ(84, app->Info(1027).Height());
+    EXPECT_EQ(84, app->Info(IDC_RESOLUTION_SEL).Height());
 
     // The graph: discovery, the connections in order, the renderer after VMR-9's refusal.
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::chkDeviceIdProceed FOUND!!! ==> BrisaCam [1.3M]"));
+    EXPECT_TRUE(log.Contains(kFoundBrisa));
     EXPECT_TRUE(log.Contains("CCorvaselDlg::CheckResolution m_bDeviceHasSSVGA (1280x720)=0"));
     EXPECT_TRUE(log.Contains("CCorvaselDlg::GetDownScaler Resolution: 640 x 480"));
     std::vector<std::string> graphLines = LinesWith(log, "CCorvaselDlg::InitStillGraph");
@@ -156,10 +159,10 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
                                     }),
                      graphLines.end());
     const std::vector<std::string> expected = {
-        "CCorvaselDlg::InitStillGraph Video Capture <---> Down Scaler  OK!!!",
+        kPreviewConnected,
         "CCorvaselDlg::InitStillGraph Down Scaler  <---> SmartTee : OK!!!",
         "CCorvaselDlg::InitStillGraph[WARNNING] Failed to create VMR9, try CLSID_VideoRendererDefault!",
-        "CCorvaselDlg::InitStillGraph SmartTee(Preview) <----> VMR: OK!!!",
+        kVmrConnected,
     };
     ASSERT_EQ(expected.size(), graphLines.size()) << log.Text();
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NE(std::string::npos, graphLines[i].find(expected[i]));
@@ -194,8 +197,8 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     const std::optional<LRESULT> answer = app->Send(WM_QUERYENDSESSION, 0, 0);
     ASSERT_TRUE(answer);
     EXPECT_EQ(TRUE, *answer);
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[IN]"));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::OnQueryEndSession[SaveImageSetting]"));
+    EXPECT_TRUE(log.Contains(kEndSessionIn));
+    EXPECT_TRUE(log.Contains(kEndSessionSaved));
     EXPECT_TRUE(app->Running());
     EXPECT_TRUE(app->Info(app->MainWindow()).Visible());
 
@@ -210,10 +213,10 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
                                1, [&] { return !::IsWindow(about); }));
 
     // A mouse move over the frame closes the open drop-down.
-    ASSERT_TRUE(DeliverClick(*app, "resolution button click", 1028, "CCorvaselDlg::OnBnClickedResolution[IN]"));
-    ASSERT_TRUE(WaitUntil([&] { return app->Info(1027).Visible(); }));
+    ASSERT_TRUE(DeliverClick(*app, "resolution button click", IDC_RESOLUTION, kResolutionClick));
+    ASSERT_TRUE(WaitUntil([&] { return app->Info(IDC_RESOLUTION_SEL).Visible(); }));
     ASSERT_TRUE(app->MoveMouseTo(app->MainWindow(), POINT{400, -8}));   // the caption
-    EXPECT_TRUE(WaitUntil([&] { return !app->Info(1027).Visible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !app->Info(IDC_RESOLUTION_SEL).Visible(); }));
 
     // Minimized, the window shows the application icon.
     ::ShowWindowAsync(app->MainWindow(), SW_MINIMIZE);
@@ -234,9 +237,9 @@ TEST(Startup, LargeLayoutLivePictureGraphAndWindowMessages) {
     const int before = log.LineCount();
     ASSERT_TRUE(app->PressKeys({VK_ESCAPE}));
     ASSERT_TRUE(app->WaitForExit());
-    EXPECT_FALSE(log.Contains("CCorvaselDlg::OnClose", before));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[IN]", before));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]", before));
+    EXPECT_FALSE(log.Contains(kCloseIn, before));
+    EXPECT_TRUE(log.Contains(kDestroyIn, before));
+    EXPECT_TRUE(log.Contains(kDestroySaved, before));
     EXPECT_TRUE(RotGraphNames(app->Id()).empty());
 }
 
@@ -263,12 +266,12 @@ TEST(Startup, SmallLayoutBelow768AndSuspendWithTheAboutBoxOpen) {
     const struct {
         int entry, code;
     } choices[] = {{0, 1}, {2, 2}, {3, 3}};
-    const HWND menu = app->Control(1027);
+    const HWND menu = app->Control(IDC_RESOLUTION_SEL);
     for (const auto& choice : choices) {
         const int from = log.LineCount();
         ASSERT_TRUE(app->Post(menu, LB_SETCURSEL, choice.entry, 0));
-        ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(1027, LBN_SELCHANGE), reinterpret_cast<LPARAM>(menu)));
-        ASSERT_TRUE(log.WaitFor("CCorvaselDlg::InitStillGraph[OUT]", kAppWaitMs, from)) << log.Text();
+        ASSERT_TRUE(app->Post(WM_COMMAND, MAKEWPARAM(IDC_RESOLUTION_SEL, LBN_SELCHANGE), reinterpret_cast<LPARAM>(menu)));
+        ASSERT_TRUE(log.WaitFor(kStillGraphOut, kAppWaitMs, from)) << log.Text();
         EXPECT_TRUE(VideoWindowPlacedFor(*app, choice.code, false));
     }
 
@@ -277,9 +280,9 @@ TEST(Startup, SmallLayoutBelow768AndSuspendWithTheAboutBoxOpen) {
     app->Send(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     ASSERT_TRUE(app->WaitForExit());
     EXPECT_TRUE(log.Contains("CCorvaselDlg::WindowProc[WM_POWERBROADCAST] wParam == PBT_APMSUSPEND  ==> m_nCapState=0"));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[IN]"));
-    EXPECT_TRUE(log.Contains("CCorvaselDlg::DestroyWindow[SaveImageSetting]"));
-    EXPECT_FALSE(log.Contains("CCorvaselDlg::OnClose"));
+    EXPECT_TRUE(log.Contains(kDestroyIn));
+    EXPECT_TRUE(log.Contains(kDestroySaved));
+    EXPECT_FALSE(log.Contains(kCloseIn));
 }
 
 // From 768 pixels on, the large layout. At trace level 1 the graph stays out of the running

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "AppTestSupport.h"
+#include "MainWindowControls.h"
 #include "TestDesktop.h"
 #include "WindowInfo.h"
 
@@ -10,13 +11,12 @@ namespace apptest {
 
 namespace {
 
-const int kThumbControl = 1014;
 const COLORREF kStripGrey = RGB(99, 99, 99);
 
 }  // namespace
 
 HWND StripView::Window() const {
-    return m_app.Control(kThumbControl);
+    return m_app.Control(IDC_THUMBNAIL_LIST);
 }
 
 int StripView::Pitch() {

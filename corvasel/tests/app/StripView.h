@@ -1,4 +1,4 @@
-// The capture application's thumbnail strip (control 1014) as the media library's tests see and
+// The capture application's thumbnail strip (IDC_THUMBNAIL_LIST) as the media library's tests see and
 // use it: item count and states through list-view messages that carry no pointers, each item's
 // 80 x 60 thumbnail from the screen, and clicks on an item. Items lie in one row at an 86-pixel
 // pitch; the first thumbnail's place in the strip is found on the screen (the first pixel that

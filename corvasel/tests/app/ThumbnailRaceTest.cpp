@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "AppTraceLines.h"
+#include "MainWindowControls.h"
 #include "StressSupport.h"
 
 using namespace apptest;
 
 namespace {
-
-const int kIdStrip = 1014;
 
 std::wstring Numbered(int number) {
     wchar_t name[32];
@@ -85,9 +85,6 @@ int CloseRuns() {
     return runs > 0 ? runs : 5;
 }
 
-const char kWorkerIn[] = "CCorvaselDlg::ThreadDrawThumbnails[IN]";
-const char kWorkerEnd[] = "CCorvaselDlg::ThreadDrawThumbnails[O";   // [OUT] n, or [Out] no images
-
 // Waits until the worker has put at least one item in the strip.
 void WaitForFirstItem(const AppUser& user) {
     WaitUntil([&] { const int n = user.StripItems(); return n >= 1 || n < 0; });
@@ -128,7 +125,7 @@ TEST(ThumbnailRace, SnapshotsAndDeletesWhileTheWorkerDraws) {
             const int from = log.LineCount();
             ASSERT_TRUE(user.Snapshot(media.Picture(Numbered(next)))) << user.Failure();
             ++next;
-            if (WhileWorkerDrew(log.Lines(), "CCorvaselDlg::OnSnap [IN]", static_cast<size_t>(from))) ++racedActions;
+            if (WhileWorkerDrew(log.Lines(), kSnapIn, static_cast<size_t>(from))) ++racedActions;
         }
         // What the strip lists so far selected (Ctrl+A) and deleted, while the worker may still
         // draw. A fill that begins after the selection empties the strip and the selection with
@@ -167,8 +164,8 @@ TEST(ThumbnailRace, SnapshotsAndDeletesWhileTheWorkerDraws) {
         ASSERT_TRUE(asked) << "no delete question in 4 tries, each emptied by a fill";
         // The deletes run on the window's thread after the answer: wait until it is through.
         ASSERT_TRUE(app->WaitForIdle());
-        ASSERT_TRUE(log.WaitFor("CCorvaselDlg::OnBnClickedDelimg Del", kAppWaitMs, from));
-        if (WhileWorkerDrew(log.Lines(), "CCorvaselDlg::OnBnClickedDelimg Del", static_cast<size_t>(from))) ++racedActions;
+        ASSERT_TRUE(log.WaitFor(kDeleteName, kAppWaitMs, from));
+        if (WhileWorkerDrew(log.Lines(), kDeleteName, static_cast<size_t>(from))) ++racedActions;
         const std::vector<std::wstring> after = MediaFolders::List(media.Pictures(), L"IMG*");
         ASSERT_LT(after.size(), before.size()) << "no picture deleted";
         for (const std::wstring& name : before)
@@ -224,8 +221,8 @@ TEST(ThumbnailRace, ClosingWhileTheWorkerDraws200Thumbnails) {
         ASSERT_TRUE(app->Post(WM_CLOSE));
         ASSERT_TRUE(app->WaitForExit()) << "no end after the close";
         EXPECT_LT(app->ExitCode(), 0xC0000000u) << "ended by an exception";
-        EXPECT_TRUE(folder.Log().Contains("CCorvaselDlg::OnClose ================== Application Ends"));
-        if (WhileWorkerDrew(folder.Log().Lines(), "CCorvaselDlg::OnClose", 0)) ++raced;
+        EXPECT_TRUE(folder.Log().Contains(kAppEnds));
+        if (WhileWorkerDrew(folder.Log().Lines(), kCloseIn, 0)) ++raced;
     }
     std::printf("thumbnail race: %d of %d closes came while the worker drew\n", raced, runs);
     EXPECT_GE(raced, 1) << "no close came while the worker drew";

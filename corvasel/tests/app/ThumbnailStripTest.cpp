@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "AppTraceLines.h"
 #include "AppUser.h"
 #include "MediaFixture.h"
 #include "OpenHandlerLog.h"
@@ -226,7 +227,7 @@ TEST(ThumbnailStrip, DamagedAndOddFilesGiveWhiteItemsAndADeleteLosesNothing) {
     ASSERT_TRUE(WaitForFill(*app, from));
     holder.Reset();
     EXPECT_TRUE(log.Contains("IMG0007.jpg cannot be removed.", from));
-    EXPECT_EQ(9, log.Count("CCorvaselDlg::OnBnClickedDelimg Del", from));
+    EXPECT_EQ(9, log.Count(kDeleteName, from));
     EXPECT_EQ(std::vector<std::wstring>{L"IMG0007.jpg"}, ApplicationFiles(media.Pictures()));
     EXPECT_EQ(held, ReadFileBytes(media.Picture(L"IMG0007.jpg")));
     EXPECT_TRUE(ApplicationFiles(media.Videos()).empty());
