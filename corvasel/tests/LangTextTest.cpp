@@ -117,9 +117,14 @@ protected:
 TEST_P(LangTextTest, SectionChoiceAndTexts) {
     const LangCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(SetLanguage(c.kind, c.language));
-    if (c.systemDefault) ASSERT_TRUE(SetRegistryString(HKEY_LOCAL_MACHINE, kNlsKey, L"Default", c.systemDefault));
-    if (c.langIni) ASSERT_NO_FATAL_FAILURE(PutLangIni(c.langIni));
-    if (!c.langIni) ASSERT_FALSE(FileExists(m_dir.File(L"Lang.ini")));
+    if (c.systemDefault) {
+        ASSERT_TRUE(SetRegistryString(HKEY_LOCAL_MACHINE, kNlsKey, L"Default", c.systemDefault));
+    }
+    if (c.langIni) {
+        ASSERT_NO_FATAL_FAILURE(PutLangIni(c.langIni));
+    } else {
+        ASSERT_FALSE(FileExists(m_dir.File(L"Lang.ini")));
+    }
 
     auto out = Run();
     EXPECT_EQ(c.section, out[L"section"]);
