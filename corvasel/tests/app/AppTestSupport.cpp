@@ -103,24 +103,27 @@ std::unique_ptr<AppProcess> StartApp(const AppFolder& folder, const AppStart& st
     return app;
 }
 
-bool DeliverClickAt(AppProcess& app, const std::string& what, HWND window, POINT client, int clicks,
-                    const std::function<bool()>& arrived) {
+namespace {
+
+bool Delivered(AppProcess& app, const std::string& what, const std::function<bool()>& send,
+               const std::function<bool()>& arrived) {
     std::string failure;
-    if (app.DeliverInput(
-            what, [&] { return app.ClickAt(window, client, MouseButton::Left, clicks); }, arrived, &failure))
-        return true;
+    if (app.DeliverInput(what, send, arrived, &failure)) return true;
     std::printf("%s\n", failure.c_str());
     std::fflush(stdout);
     return false;
 }
 
+}  // namespace
+
+bool DeliverClickAt(AppProcess& app, const std::string& what, HWND window, POINT client, int clicks,
+                    const std::function<bool()>& arrived) {
+    return Delivered(app, what, [&] { return app.ClickAt(window, client, MouseButton::Left, clicks); }, arrived);
+}
+
 bool DeliverClick(AppProcess& app, const std::string& what, int id, const std::string& sign) {
-    const HWND window = app.Control(id);
-    const WindowInfo info = app.Info(window);
-    if (!info) return false;
     const ULONGLONG mark = app.Log().Mark();
-    return DeliverClickAt(app, what, window, POINT{info.ClientWidth() / 2, info.ClientHeight() / 2}, 1,
-                          [&] { return app.Log().ContainsSince(sign, mark); });
+    return Delivered(app, what, [&] { return app.Click(id); }, [&] { return app.Log().ContainsSince(sign, mark); });
 }
 
 }  // namespace apptest

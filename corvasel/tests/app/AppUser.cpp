@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "AppTestSupport.h"
 #include "AppTraceLines.h"
 #include "FileUtil.h"
 #include "MainWindowControls.h"
@@ -58,11 +59,8 @@ void AppUser::WaitOutSnapWindow() const {
 }
 
 bool AppUser::DeliverClick(const std::string& what, int id, const std::string& sign, ULONGLONG mark) {
-    std::string failure;
-    if (m_app.DeliverInput(
-            what, [&] { return m_app.Click(id); }, [&] { return m_log.ContainsSince(sign, mark); }, &failure))
-        return true;
-    return Fail(failure, mark);
+    return apptest::DeliverClick(m_app, what, id, sign) ||
+           Fail(what + ": not given or never arrived (the reason is printed above)", mark);
 }
 
 // ---- snapshot

@@ -2,12 +2,11 @@
 
 #include <dshow.h>
 
-#include <cstdio>
 #include <cwctype>
-#include <string>
 
 #include <win/UniqueRegKey.h>
 
+#include "AppTestSupport.h"
 #include "CameraPersonality.h"
 #include "FileUtil.h"
 #include "MainWindowControls.h"
@@ -189,14 +188,7 @@ bool ClickResolutionEntry(AppProcess& app, int index) {
     const POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     // The choice closes the list (while recording too): an open list after the click means the
     // click never came.
-    std::string failure;
-    if (app.DeliverInput(
-            "resolution entry click", [&] { return app.ClickAt(list, at); }, [&] { return !app.Info(list).Visible(); },
-            &failure))
-        return true;
-    std::printf("ClickResolutionEntry: %s\n", failure.c_str());
-    std::fflush(stdout);
-    return false;
+    return DeliverClickAt(app, "resolution entry click", list, at, 1, [&] { return !app.Info(list).Visible(); });
 }
 
 bool EnableFilterLog(AppFolder& folder) {
